@@ -1,0 +1,83 @@
+// Normals, neighbour lists, centre, extents and the point-in-triangle test of a Mesh.
+#include "mesh/largearray.h"
+#include "mesh/mesh.h"
+
+#include <algorithm>
+
+void Mesh::computeNormals()
+{
+    const qsizetype vertexCount = vertices.size();
+    allocateLarge(normals, vertexCount);
+    QList<int> counters;
+    allocateLarge(counters, vertexCount);
+
+    const QVector3D *vertex = vertices.constData();
+    const int *index = indices.constData();
+    QVector3D *normal = normals.data();
+    int *counter = counters.data();
+    const qsizetype cornerCount = indices.size() - indices.size() % 3;
+    for (qsizetype t = 0; t < cornerCount; t += 3) {
+        const int corners[3] = {index[t], index[t + 1], index[t + 2]};
+        const QVector3D f =
+            QVector3D::normal(vertex[corners[0]], vertex[corners[1]], vertex[corners[2]]);
+        // The running mean, in this exact form, is what the lighting and enhancement expect.
+        for (const int k : corners) {
+            const int c = counter[k];
+            normal[k] = (normal[k] * float(c) + f) / float(c + 1);
+        }
+        for (const int k : corners)
+            ++counter[k];
+    }
+}
+
+void Mesh::computeNeighbours()
+{
+    neighbours.build(indices, vertices.size());
+}
+
+void Mesh::computeCenter()
+{
+    if (vertices.isEmpty()) {
+        center = QVector3D();
+        return;
+    }
+    double x = 0, y = 0, z = 0;
+    for (const QVector3D &v : std::as_const(vertices)) {
+        x += v.x();
+        y += v.y();
+        z += v.z();
+    }
+    const double n = double(vertices.size());
+    center = QVector3D(float(x / n), float(y / n), float(z / n));
+}
+
+QVector3D Mesh::extents(const QMatrix4x4 &m) const
+{
+    if (vertices.isEmpty())
+        return QVector3D();
+    QVector3D low = m.map(vertices.first());
+    QVector3D high = low;
+    for (const QVector3D &v : std::as_const(vertices)) {
+        const QVector3D p = m.map(v);
+        for (int axis = 0; axis < 3; ++axis) {
+            high[axis] = std::max(high[axis], p[axis]);
+            low[axis] = std::min(low[axis], p[axis]);
+        }
+    }
+    return high - low;
+}
+
+bool Mesh::isInsideTriangle(const QVector3D &a, const QVector3D &b, const QVector3D &c,
+                            const QVector3D &n, const QVector3D &q)
+{
+    // Three planes through a point above the triangle and one edge each bound a pyramid that
+    // holds the triangle; q must not lie outside any of them.
+    const QVector3D o = a + n;
+    const QVector3D edges[3][2] = {{a, b}, {b, c}, {c, a}};
+    for (const auto &edge : edges) {
+        const QVector3D k = QVector3D::crossProduct(edge[1] - o, edge[0] - o);
+        if (QVector3D::dotProduct(q, k) - QVector3D::dotProduct(o, k) < 0)
+            return false;
+    }
+    return true;
+}

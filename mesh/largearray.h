@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QList>
+
+// Fresh memory is expensive to touch on virtual machines; transparent huge pages cut the number
+// of page faults by a factor of 512. This asks for them on the page-aligned inside of a range.
+void adviseHugePages(void *data, size_t bytes);
+
+// Resizes `list` to exactly `count` elements in one allocation, asking for huge pages before the
+// memory is first touched. Earlier contents are dropped.
+template <typename T> void allocateLarge(QList<T> &list, qsizetype count)
+{
+    list = QList<T>();
+    list.reserve(count);
+    adviseHugePages(list.data(), size_t(count) * sizeof(T));
+    list.resize(count);
+}

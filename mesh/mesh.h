@@ -1,0 +1,65 @@
+#pragma once
+
+#include "mesh/meshgeometry.h"
+#include "mesh/meshreadresult.h"
+#include "mesh/neighbourlists.h"
+#include "points/pointcloud.h"
+
+#include <QList>
+#include <QMatrix4x4>
+#include <QString>
+#include <QVector3D>
+
+// The one artefact the viewer shows: its triangles, the per-vertex data derived from them, the
+// artefact colour, the light-marker model and the point sets picked on it.
+class Mesh
+{
+public:
+    QList<QVector3D> vertices; // millimetres
+    QList<int> indices; // three per triangle, each below vertices.size()
+    QList<QVector3D> normals; // mean of the unit normals of the triangles at a vertex
+    QList<QVector3D> colors; // red, green, blue in 0..1
+    QList<float> enhancementFactors;
+    NeighbourLists neighbours; // built when an enhancement first needs them
+    QVector3D flatColor; // red, green, blue in 0..1
+    QList<QVector3D> markerVertices;
+    QList<QVector3D> markerOnColors;
+    QList<QVector3D> markerOffColors;
+    QVector3D center;
+    QList<PointCloud> pointClouds; // the last one is the current set being picked
+
+    qsizetype triangleCount() const { return indices.size() / 3; }
+
+    void buildLightMarker();
+
+    // Replaces the geometry and rebuilds everything derived from it.
+    void setGeometry(MeshGeometry &&geometry);
+    // Takes the geometry of a successful read; a failed one leaves the mesh as it was. Either way
+    // the messages go to standard error. Returns 0 on success and 1 on failure.
+    int apply(MeshReadResult &&result, const QString &fileName);
+    int loadStl(const QString &fileName);
+
+    void computeNormals();
+    void computeNeighbours();
+    void computeCenter();
+
+    // Extents of the vertices transformed by m, along y, x and z; 0 without vertices.
+    float height(const QMatrix4x4 &m) const { return extents(m).y(); }
+    float width(const QMatrix4x4 &m) const { return extents(m).x(); }
+    float depth(const QMatrix4x4 &m) const { return extents(m).z(); }
+    QVector3D extents(const QMatrix4x4 &m) const;
+
+    // Whether q lies inside triangle (a, b, c) seen along n, edges and corners included.
+    static bool isInsideTriangle(const QVector3D &a, const QVector3D &b, const QVector3D &c,
+                                 const QVector3D &n, const QVector3D &q);
+
+    // Modes: 0 none, 1 dark edges, 2 bright edges, 3 dark valleys; any other acts as 0.
+    void enhance(int mode, int strength, int smooth);
+};
+
+// The one mesh of the program; it lives as long as the process.
+extern Mesh *const theMesh;
+
+// Reads a PLY file into the global mesh; 0 on success, 1 on failure (the mesh then is unchanged).
+int loadPly(const QString &fileName);
+int loadPly(Mesh &mesh, const QString &fileName);

@@ -1,0 +1,12 @@
+#include "mesh/meshreadresult.h"
+
+#include <cstdio>
+
+void reportReadMessages(const MeshReadResult &result, const QString &fileName)
+{
+    const QByteArray name = fileName.toLocal8Bit();
+    for (const QString &warning : result.warnings)
+        std::fprintf(stderr, "%s: warning: %s\n", name.constData(), qPrintable(warning));
+    if (!result.ok())
+        std::fprintf(stderr, "%s: error: %s\n", name.constData(), qPrintable(result.error));
+}
