@@ -8,7 +8,13 @@ namespace {
 constexpr double strengthToThreshold = 500.0;
 constexpr double edgeWeight = 7.0;
 
-enum Mode { none = 0, darkEdges = 1, brightEdges = 2, darkValleys = 3 };
+enum Mode
+{
+    none = 0,
+    darkEdges = 1,
+    brightEdges = 2,
+    darkValleys = 3
+};
 
 // Mean of the neighbours' factors, all taken before the pass; a vertex without neighbours keeps
 // its factor.

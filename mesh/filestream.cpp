@@ -7,8 +7,7 @@ FileStream::FileStream(qsizetype bufferSize)
     , capacity(bufferSize)
     , cursor(buffer.get())
     , windowEnd(buffer.get())
-{
-}
+{}
 
 bool FileStream::open(const QString &fileName)
 {

@@ -7,10 +7,10 @@ void Mesh::buildLightMarker()
     const QVector3D apex(0, 1, 0);
     const QVector3D backLeft(-0.5f, 0, -0.5f), frontLeft(-0.5f, 0, 0.5f);
     const QVector3D frontRight(0.5f, 0, 0.5f), backRight(0.5f, 0, -0.5f);
-    markerVertices << apex << backLeft << frontLeft   // sides
-                   << apex << frontLeft << frontRight //
-                   << apex << frontRight << backRight //
-                   << apex << backRight << backLeft   //
+    markerVertices << apex << backLeft << frontLeft      // sides
+                   << apex << frontLeft << frontRight    //
+                   << apex << frontRight << backRight    //
+                   << apex << backRight << backLeft      //
                    << backLeft << backRight << frontLeft // base
                    << frontRight << frontLeft << backRight;
     for (int corner = 0; corner < 18; ++corner) {

@@ -16,12 +16,12 @@ class Mesh
 {
 public:
     QList<QVector3D> vertices; // millimetres
-    QList<int> indices; // three per triangle, each below vertices.size()
-    QList<QVector3D> normals; // mean of the unit normals of the triangles at a vertex
-    QList<QVector3D> colors; // red, green, blue in 0..1
+    QList<int> indices;        // three per triangle, each below vertices.size()
+    QList<QVector3D> normals;  // mean of the unit normals of the triangles at a vertex
+    QList<QVector3D> colors;   // red, green, blue in 0..1
     QList<float> enhancementFactors;
     NeighbourLists neighbours; // built when an enhancement first needs them
-    QVector3D flatColor; // red, green, blue in 0..1
+    QVector3D flatColor;       // red, green, blue in 0..1
     QList<QVector3D> markerVertices;
     QList<QVector3D> markerOnColors;
     QList<QVector3D> markerOffColors;

@@ -7,6 +7,6 @@
 struct MeshGeometry
 {
     QList<QVector3D> vertices;
-    QList<int> indices; // three per triangle
+    QList<int> indices;      // three per triangle
     QList<QVector3D> colors; // one per vertex, red, green, blue in 0..1
 };

@@ -10,7 +10,13 @@
 // One set of points picked on the surface, in mesh coordinates (millimetres).
 struct PointCloud
 {
-    enum Type { Annotation = 0, Distance = 1, Angle = 2, Area = 3 };
+    enum Type
+    {
+        Annotation = 0,
+        Distance = 1,
+        Angle = 2,
+        Area = 3
+    };
 
     QString text;
     QColor color;

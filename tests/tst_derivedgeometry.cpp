@@ -1,13 +1,178 @@
 #include "mesh/mesh.h"
+#include "meshfixtures.h"
 
 #include <QtTest>
+
+#include <cmath>
 
 class TestDerivedGeometry : public QObject
 {
     Q_OBJECT
 private slots:
-    void dummy() {}
+    void flatSquareHasUnitNormalsAndDoubledInnerNeighbours();
+    void foldShortensTheNormalsAlongTheCrease();
+    void runningMeanWeighsEveryTriangleEqually();
+    void unusedVertexHasZeroNormalAndNoNeighbours();
+    void centreIsSummedInDoublePrecision();
+    void emptyMeshHasDefinedCentreAndExtents();
+    void extents_data();
+    void extents();
+    void isInsideTriangle_data();
+    void isInsideTriangle();
+    void lightMarkerHasEighteenCorners();
+    void failedReadLeavesTheMeshAsItWas();
 };
+
+void TestDerivedGeometry::flatSquareHasUnitNormalsAndDoubledInnerNeighbours()
+{
+    Mesh mesh;
+    setUnitSquare(mesh);
+    QCOMPARE(mesh.normals.size(), 4);
+    for (const QVector3D &n : std::as_const(mesh.normals))
+        QCOMPARE(n, QVector3D(0, 0, 1));
+    mesh.computeNeighbours();
+    QCOMPARE(mesh.neighbours.of(0), QList<int>({1, 2, 2, 3}));
+    QCOMPARE(mesh.neighbours.of(1), QList<int>({0, 2}));
+    QCOMPARE(mesh.neighbours.of(2), QList<int>({1, 0, 0, 3}));
+    QCOMPARE(mesh.neighbours.of(3), QList<int>({2, 0}));
+}
+
+void TestDerivedGeometry::foldShortensTheNormalsAlongTheCrease()
+{
+    // Two triangles meeting at a right angle along the edge from vertex 0 to vertex 1.
+    Mesh mesh;
+    setMesh(mesh, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1, 0, 1}}, {0, 1, 2, 0, 3, 1});
+    QCOMPARE(mesh.normals[0].length(), float(std::sqrt(0.5)));
+    QCOMPARE(mesh.normals[1].length(), float(std::sqrt(0.5)));
+    QCOMPARE(mesh.normals[2], QVector3D(0, 0, 1));
+    QCOMPARE(mesh.normals[3], QVector3D(0, 1, 0));
+}
+
+void TestDerivedGeometry::runningMeanWeighsEveryTriangleEqually()
+{
+    // A large and a tiny triangle at vertex 0 count the same, whatever their areas.
+    Mesh mesh;
+    setMesh(mesh, {{0, 0, 0}, {100, 0, 0}, {0, 100, 0}, {0, 0, 0.1f}, {0.1f, 0, 0}},
+            {0, 1, 2, 0, 3, 4});
+    const QVector3D expected = (QVector3D(0, 0, 1) + QVector3D(0, 1, 0)) / 2;
+    QVERIFY(qFuzzyCompare(mesh.normals[0], expected));
+}
+
+void TestDerivedGeometry::unusedVertexHasZeroNormalAndNoNeighbours()
+{
+    Mesh mesh;
+    setMesh(mesh, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {5, 5, 5}}, {0, 1, 2});
+    mesh.computeNeighbours();
+    QCOMPARE(mesh.normals[3], QVector3D(0, 0, 0));
+    QVERIFY(mesh.neighbours.of(3).isEmpty());
+}
+
+void TestDerivedGeometry::centreIsSummedInDoublePrecision()
+{
+    // In single precision 2^24 + 1 + 1 + 1 would stay 2^24.
+    Mesh mesh;
+    setMesh(mesh, {{16777216, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 0, 0}}, {});
+    QCOMPARE(mesh.center, QVector3D(4194304.75f, 0, 0));
+}
+
+void TestDerivedGeometry::emptyMeshHasDefinedCentreAndExtents()
+{
+    Mesh mesh;
+    setMesh(mesh, {}, {});
+    QCOMPARE(mesh.center, QVector3D(0, 0, 0));
+    QCOMPARE(mesh.extents(QMatrix4x4()), QVector3D(0, 0, 0));
+    QVERIFY(mesh.normals.isEmpty());
+    QVERIFY(mesh.enhancementFactors.isEmpty());
+}
+
+void TestDerivedGeometry::extents_data()
+{
+    QTest::addColumn<QMatrix4x4>("matrix");
+    QTest::addColumn<QVector3D>("extents"); // width, height, depth
+
+    QTest::newRow("identity") << QMatrix4x4() << QVector3D(40, 5, 2);
+    QMatrix4x4 turned;
+    turned.rotate(90, 0, 0, 1);
+    QTest::newRow("turned 90 degrees about z swaps width and height")
+        << turned << QVector3D(5, 40, 2);
+    QMatrix4x4 moved;
+    moved.translate(-10, 3, 7);
+    QTest::newRow("a translation changes nothing") << moved << QVector3D(40, 5, 2);
+}
+
+void TestDerivedGeometry::extents()
+{
+    QFETCH(QMatrix4x4, matrix);
+    QFETCH(QVector3D, extents);
+    Mesh mesh;
+    setMesh(mesh, {{-10, 0, 0}, {30, 5, 0}, {0, 1, 2}}, {0, 1, 2});
+    QVERIFY(qFuzzyCompare(QVector3D(mesh.width(matrix), mesh.height(matrix), mesh.depth(matrix)),
+                          extents));
+}
+
+void TestDerivedGeometry::isInsideTriangle_data()
+{
+    QTest::addColumn<QList<QVector3D>>("triangle");
+    QTest::addColumn<QVector3D>("point");
+    QTest::addColumn<bool>("inside");
+
+    const QList<QVector3D> right = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    QTest::newRow("centre") << right << QVector3D(0.25f, 0.25f, 0) << true;
+    QTest::newRow("corner") << right << QVector3D(1, 0, 0) << true;
+    QTest::newRow("edge") << right << QVector3D(0.5f, 0, 0) << true;
+    QTest::newRow("hypotenuse") << right << QVector3D(0.5f, 0.5f, 0) << true;
+    QTest::newRow("just outside an edge") << right << QVector3D(0.5f, -0.001f, 0) << false;
+    QTest::newRow("beyond the hypotenuse") << right << QVector3D(0.51f, 0.51f, 0) << false;
+    QTest::newRow("above the plane") << right << QVector3D(0.25f, 0.25f, 0.5f) << true;
+    const QList<QVector3D> flat = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+    QTest::newRow("zero area accepts anything") << flat << QVector3D(7, -3, 2) << true;
+}
+
+void TestDerivedGeometry::isInsideTriangle()
+{
+    QFETCH(QList<QVector3D>, triangle);
+    QFETCH(QVector3D, point);
+    QFETCH(bool, inside);
+    const QVector3D normal = QVector3D::normal(triangle[0], triangle[1], triangle[2]);
+    QCOMPARE(Mesh::isInsideTriangle(triangle[0], triangle[1], triangle[2], normal, point), inside);
+}
+
+void TestDerivedGeometry::lightMarkerHasEighteenCorners()
+{
+    Mesh mesh;
+    mesh.buildLightMarker();
+    QCOMPARE(mesh.markerVertices.size(), 18);
+    QCOMPARE(mesh.markerOnColors.size(), 18);
+    QCOMPARE(mesh.markerOffColors.size(), 18);
+    QCOMPARE(mesh.markerVertices[0], QVector3D(0, 1, 0));
+    QCOMPARE(mesh.markerOnColors[11], QVector3D(0.4f, 0.4f, 0.2f));
+    QCOMPARE(mesh.markerOnColors[12], QVector3D(1.1f, 1.1f, 0.8f));
+    QCOMPARE(mesh.markerOffColors[17], QVector3D(0.3f, 0.3f, 0.3f));
+    // Every triangle faces away from the pyramid's inside (counter-clockwise seen from outside).
+    const QVector3D inside(0, 0.25f, 0);
+    for (int t = 0; t < 18; t += 3) {
+        const QVector3D *c = &mesh.markerVertices[t];
+        const QVector3D outward = (c[0] + c[1] + c[2]) / 3 - inside;
+        QVERIFY(QVector3D::dotProduct(QVector3D::normal(c[0], c[1], c[2]), outward) > 0);
+    }
+}
+
+void TestDerivedGeometry::failedReadLeavesTheMeshAsItWas()
+{
+    Mesh mesh;
+    setUnitSquare(mesh);
+    mesh.enhance(1, 10, 2);
+    const QList<float> factors = mesh.enhancementFactors;
+    MeshReadResult failed;
+    failed.error = QStringLiteral("broken");
+    failed.geometry.vertices = {{9, 9, 9}};
+    QCOMPARE(mesh.apply(std::move(failed), QStringLiteral("broken.ply")), 1);
+    QCOMPARE(mesh.vertices.size(), 4);
+    QCOMPARE(mesh.indices.size(), 6);
+    QCOMPARE(mesh.normals.size(), 4);
+    QCOMPARE(mesh.enhancementFactors, factors);
+    QCOMPARE(mesh.center, QVector3D(0.5f, 0.5f, 0));
+}
 
 QTEST_GUILESS_MAIN(TestDerivedGeometry)
 #include "tst_derivedgeometry.moc"
