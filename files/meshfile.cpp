@@ -17,6 +17,16 @@ QString basePathOf(const QString &fileName)
     return info.path() + QLatin1Char('/') + info.baseName();
 }
 
+StartupMesh loadStartupMesh(Mesh &mesh, const QString &meshFile)
+{
+    if (meshFile.isEmpty()) {
+        const QString defaultFile = QStringLiteral("input_klein.ply");
+        const bool present = QFileInfo::exists(defaultFile);
+        return {present && loadPly(mesh, defaultFile) == 0, QStringLiteral("input_klein"), false};
+    }
+    return {loadMeshFile(mesh, meshFile) == 0, basePathOf(meshFile), true};
+}
+
 QMatrix4x4 centringMatrix(const Mesh &mesh)
 {
     QMatrix4x4 matrix;

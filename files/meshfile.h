@@ -12,5 +12,15 @@ int loadMeshFile(Mesh &mesh, const QString &fileName);
 // Directory, "/" and base name (up to the first ".") of a mesh file: where its settings live.
 QString basePathOf(const QString &fileName);
 
+// The mesh the program starts with: the file named on the command line, else "input_klein.ply"
+// from the working directory when it is there (its absence is no error).
+struct StartupMesh
+{
+    bool loaded = false; // false also when there was nothing to read
+    QString basePath; // where the settings of the mesh live, without ".xml"
+    bool centre = false; // a named mesh is centred as the Open command centres it
+};
+StartupMesh loadStartupMesh(Mesh &mesh, const QString &meshFile);
+
 // The artefact transformation that puts the mesh's centre at the world origin, unrotated.
 QMatrix4x4 centringMatrix(const Mesh &mesh);

@@ -1,0 +1,57 @@
+#include "app/screenshotcommand.h"
+
+#include "files/meshfile.h"
+#include "mesh/mesh.h"
+#include "view/glwidget.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
+
+#include <cstdio>
+
+namespace {
+
+int failure(const QString &message)
+{
+    std::fprintf(stderr, "orvanex: %s\n", qPrintable(message));
+    return 1;
+}
+
+} // namespace
+
+int saveScreenshot(const QString &imageFile, QSize size, const QString &meshFile)
+{
+    // Refuse what cannot be written before spending time on a large mesh.
+    const QByteArray format = QFileInfo(imageFile).suffix().toLower().toLatin1();
+    if (!QImageWriter::supportedImageFormats().contains(format))
+        return failure(QStringLiteral("cannot save '%1': unknown image format '%2' (use .png, "
+                                      ".jpg or .bmp)")
+                           .arg(imageFile, QString::fromLatin1(format)));
+    const QFileInfo directory(QFileInfo(imageFile).absolutePath());
+    if (!directory.isDir() || !directory.isWritable())
+        return failure(
+            QStringLiteral("cannot save '%1': %2 is not a writable folder")
+                .arg(imageFile, directory.filePath()));
+
+    const StartupMesh startup = loadStartupMesh(*theMesh, meshFile);
+    if (!meshFile.isEmpty() && !startup.loaded)
+        return failure(QStringLiteral("cannot read the mesh '%1'").arg(meshFile));
+
+    GLWidget view;
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.resize(size);
+    if (startup.centre)
+        view.artefactMatrix = centringMatrix(*theMesh);
+    view.show();
+    const QImage frame = view.grabFramebuffer();
+    if (!view.glProblem().isEmpty())
+        return failure(view.glProblem());
+    if (frame.isNull())
+        return failure(QStringLiteral("the view could not be rendered"));
+
+    QImageWriter writer(imageFile, format);
+    if (!writer.write(frame.convertToFormat(QImage::Format_RGB32)))
+        return failure(QStringLiteral("cannot save '%1': %2").arg(imageFile, writer.errorString()));
+    return 0;
+}
