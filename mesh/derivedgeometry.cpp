@@ -3,6 +3,39 @@
 #include "mesh/mesh.h"
 
 #include <algorithm>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Running means of the unit face normals for the vertices in [first, last), over all triangles in
+// index order. Every vertex sees its triangles in the same order however the vertices are split,
+// so the result does not depend on the split.
+void accumulateNormals(const QVector3D *vertex, const int *index, qsizetype cornerCount,
+                       QVector3D *normal, int *counter, int first, int last)
+{
+    const auto mine = [first, last](int k) { return unsigned(k - first) < unsigned(last - first); };
+    for (qsizetype t = 0; t < cornerCount; t += 3) {
+        const int corners[3] = {index[t], index[t + 1], index[t + 2]};
+        if (!mine(corners[0]) && !mine(corners[1]) && !mine(corners[2]))
+            continue;
+        const QVector3D f =
+            QVector3D::normal(vertex[corners[0]], vertex[corners[1]], vertex[corners[2]]);
+        // The running mean, in this exact form, is what the lighting and enhancement expect.
+        for (const int k : corners) {
+            if (mine(k)) {
+                const int c = counter[k];
+                normal[k] = (normal[k] * float(c) + f) / float(c + 1);
+            }
+        }
+        for (const int k : corners) {
+            if (mine(k))
+                ++counter[k];
+        }
+    }
+}
+
+} // namespace
 
 void Mesh::computeNormals()
 {
@@ -11,23 +44,28 @@ void Mesh::computeNormals()
     QList<int> counters;
     allocateLarge(counters, vertexCount);
 
+    // Large meshes split their vertices between threads; each thread walks all triangles.
     const QVector3D *vertex = vertices.constData();
     const int *index = indices.constData();
     QVector3D *normal = normals.data();
     int *counter = counters.data();
     const qsizetype cornerCount = indices.size() - indices.size() % 3;
-    for (qsizetype t = 0; t < cornerCount; t += 3) {
-        const int corners[3] = {index[t], index[t + 1], index[t + 2]};
-        const QVector3D f =
-            QVector3D::normal(vertex[corners[0]], vertex[corners[1]], vertex[corners[2]]);
-        // The running mean, in this exact form, is what the lighting and enhancement expect.
-        for (const int k : corners) {
-            const int c = counter[k];
-            normal[k] = (normal[k] * float(c) + f) / float(c + 1);
-        }
-        for (const int k : corners)
-            ++counter[k];
+    const int threadCount =
+        cornerCount < 300000 ? 1 : int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    std::vector<std::thread> threads;
+    for (int part = 0; part < threadCount; ++part) {
+        const int first = int(vertexCount * part / threadCount);
+        const int last = int(vertexCount * (part + 1) / threadCount);
+        const auto work = [=] {
+            accumulateNormals(vertex, index, cornerCount, normal, counter, first, last);
+        };
+        if (part + 1 < threadCount)
+            threads.emplace_back(work);
+        else
+            work();
     }
+    for (std::thread &thread : threads)
+        thread.join();
 }
 
 void Mesh::computeNeighbours()

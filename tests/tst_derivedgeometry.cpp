@@ -1,6 +1,7 @@
 #include "mesh/mesh.h"
 #include "meshfixtures.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include <cmath>
@@ -12,6 +13,7 @@ private slots:
     void flatSquareHasUnitNormalsAndDoubledInnerNeighbours();
     void foldShortensTheNormalsAlongTheCrease();
     void runningMeanWeighsEveryTriangleEqually();
+    void largeMeshNormalsFollowTriangleOrder();
     void unusedVertexHasZeroNormalAndNoNeighbours();
     void centreIsSummedInDoublePrecision();
     void emptyMeshHasDefinedCentreAndExtents();
@@ -56,6 +58,36 @@ void TestDerivedGeometry::runningMeanWeighsEveryTriangleEqually()
             {0, 1, 2, 0, 3, 4});
     const QVector3D expected = (QVector3D(0, 0, 1) + QVector3D(0, 1, 0)) / 2;
     QVERIFY(qFuzzyCompare(mesh.normals[0], expected));
+}
+
+void TestDerivedGeometry::largeMeshNormalsFollowTriangleOrder()
+{
+    // Large meshes are worked on in parallel; every vertex must still average its triangles in
+    // index order, including triangles that repeat a corner.
+    QRandomGenerator random(7);
+    QList<QVector3D> vertices;
+    for (int v = 0; v < 50000; ++v)
+        vertices << QVector3D(random.bounded(100.0), random.bounded(100.0), random.bounded(100.0));
+    QList<int> indices;
+    for (int t = 0; t < 400000; ++t) {
+        const int a = random.bounded(50000);
+        indices << a << (t % 97 == 0 ? a : random.bounded(50000)) << random.bounded(50000);
+    }
+    Mesh mesh;
+    setMesh(mesh, vertices, indices);
+
+    QList<QVector3D> expected(vertices.size());
+    QList<int> counts(vertices.size());
+    for (int t = 0; t < indices.size(); t += 3) {
+        const int corners[3] = {indices[t], indices[t + 1], indices[t + 2]};
+        const QVector3D f = QVector3D::normal(vertices[corners[0]], vertices[corners[1]],
+                                              vertices[corners[2]]);
+        for (const int k : corners)
+            expected[k] = (expected[k] * float(counts[k]) + f) / float(counts[k] + 1);
+        for (const int k : corners)
+            ++counts[k];
+    }
+    QVERIFY(mesh.normals == expected);
 }
 
 void TestDerivedGeometry::unusedVertexHasZeroNormalAndNoNeighbours()
