@@ -1,0 +1,179 @@
+// load-benchmark: how fast mesh files load, as a whole `orvanex --info` process against reading the
+// file with cat, in process, and against other mesh tools when they are installed.
+
+#include "bench/processstats.h"
+#include "files/meshfile.h"
+#include "mesh/mesh.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+// Another program that loads a mesh file and exits, for comparison.
+struct OtherTool
+{
+    QString label;
+    QStringList command; // the file name is appended
+    QStringList environment;
+};
+
+QList<OtherTool> installedOtherTools()
+{
+    QList<OtherTool> tools;
+    if (!QStandardPaths::findExecutable(QStringLiteral("CloudCompare")).isEmpty())
+        tools.append(
+            {QStringLiteral("CloudCompare"),
+             {QStringLiteral("CloudCompare"), QStringLiteral("-SILENT"), QStringLiteral("-O")},
+             {QStringLiteral("QT_QPA_PLATFORM=offscreen")}});
+    if (!QStandardPaths::findExecutable(QStringLiteral("meshlabserver")).isEmpty()) {
+        // It insists on an OpenGL context, so it needs a display (run this under xvfb-run).
+        if (qEnvironmentVariableIsSet("DISPLAY"))
+            tools.append({QStringLiteral("meshlabserver"),
+                          {QStringLiteral("meshlabserver"), QStringLiteral("-i")},
+                          {}});
+        else
+            std::fprintf(stderr, "meshlabserver skipped: it needs a display (DISPLAY is unset)\n");
+    }
+    return tools;
+}
+
+struct FileResult
+{
+    qint64 triangles = 0;
+    double ours = 0, cat = 0, inProcess = 0;
+    qint64 peakResidentBytes = 0;
+    QList<std::optional<double>> others; // per tool; empty when it failed
+};
+
+std::optional<FileResult> measure(const QString &file, const QString &orvanex, int runs,
+                                  const QList<OtherTool> &others)
+{
+    runProcess({QStringLiteral("cat"), file}); // into the page cache
+    QList<double> ours, cat, inProcess;
+    QList<QList<double>> otherTimes(others.size());
+    QList<bool> otherFailed(others.size(), false);
+    FileResult result;
+    for (int run = 0; run < runs; ++run) {
+        const ProcessStats info = runProcess({orvanex, QStringLiteral("--info"), file});
+        if (!info.succeeded()) {
+            std::fprintf(stderr, "%s: orvanex --info failed (status %d)\n", qPrintable(file),
+                         info.exitStatus);
+            return std::nullopt;
+        }
+        ours << info.seconds;
+        result.peakResidentBytes = qMax(result.peakResidentBytes, info.peakResidentBytes);
+        cat << runProcess({QStringLiteral("cat"), file}).seconds;
+
+        {
+            Mesh mesh;
+            QElapsedTimer timer;
+            timer.start();
+            if (loadMeshFile(mesh, file) != 0)
+                return std::nullopt;
+            inProcess << double(timer.nsecsElapsed()) * 1e-9;
+            result.triangles = mesh.triangleCount();
+        }
+
+        for (qsizetype t = 0; t < others.size(); ++t) {
+            if (otherFailed[t])
+                continue;
+            const ProcessStats other =
+                runProcess(others[t].command + QStringList{file}, others[t].environment);
+            otherFailed[t] = !other.succeeded();
+            if (otherFailed[t])
+                std::fprintf(stderr, "%s: %s failed (status %d)\n", qPrintable(file),
+                             qPrintable(others[t].label), other.exitStatus);
+            otherTimes[t] << other.seconds;
+        }
+    }
+    result.ours = median(ours);
+    result.cat = median(cat);
+    result.inProcess = median(inProcess);
+    for (qsizetype t = 0; t < others.size(); ++t)
+        result.others << (otherFailed[t] ? std::nullopt : std::optional(median(otherTimes[t])));
+    return result;
+}
+
+void printHeader(const QList<OtherTool> &others)
+{
+    std::printf("%-28s %10s %7s %8s %7s %6s %6s %6s %7s", "file", "triangles", "MB", "orvanex",
+                "cat", "/cat", "MB/s", "B/tri", "load");
+    for (const OtherTool &tool : others)
+        std::printf(" %8.8s %6s", qPrintable(tool.label), "/ours");
+    std::printf("\n");
+}
+
+void printRow(const QString &file, const FileResult &result, const QList<OtherTool> &others)
+{
+    const double megabytes = double(QFileInfo(file).size()) / 1e6;
+    std::printf("%-28.28s %10lld %7.1f %8.3f %7.3f %6.1f %6.0f %6.1f %7.3f",
+                qPrintable(QFileInfo(file).fileName()), result.triangles, megabytes, result.ours,
+                result.cat, result.ours / result.cat, megabytes / result.ours,
+                double(result.peakResidentBytes) / double(qMax<qint64>(result.triangles, 1)),
+                result.inProcess);
+    for (qsizetype t = 0; t < others.size(); ++t) {
+        if (result.others[t])
+            std::printf(" %8.3f %6.1f", *result.others[t], *result.others[t] / result.ours);
+        else
+            std::printf(" %8s %6s", "failed", "-");
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Median load times of mesh files. Columns: orvanex = seconds of a whole `orvanex --info` "
+        "process; cat = seconds of `cat FILE`; /cat = their ratio; MB/s = file size over the "
+        "orvanex time; B/tri = peak resident bytes of orvanex per triangle; load = seconds of "
+        "loading plus derived data in process; then per other tool its seconds and its time over "
+        "ours."));
+    parser.addHelpOption();
+    const QCommandLineOption runsOption(QStringLiteral("runs"),
+                                        QStringLiteral("Runs per file (default 5)."),
+                                        QStringLiteral("N"), QStringLiteral("5"));
+    const QCommandLineOption orvanexOption(QStringLiteral("orvanex"),
+                                           QStringLiteral("The orvanex program to measure."),
+                                           QStringLiteral("PATH"));
+    const QCommandLineOption aloneOption(QStringLiteral("no-others"),
+                                         QStringLiteral("Do not run other mesh tools."));
+    parser.addOptions({runsOption, orvanexOption, aloneOption});
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Mesh files."),
+                                 QStringLiteral("FILE..."));
+    parser.process(application);
+
+    bool ok = false;
+    const int runs = parser.value(runsOption).toInt(&ok);
+    const QString orvanex = parser.value(orvanexOption);
+    const QStringList files = parser.positionalArguments();
+    if (!ok || runs < 1 || orvanex.isEmpty() || files.isEmpty()) {
+        std::fprintf(stderr, "usage: load-benchmark --orvanex PATH [--runs N] [--no-others] "
+                             "FILE...\n");
+        return 2;
+    }
+
+    const QList<OtherTool> others =
+        parser.isSet(aloneOption) ? QList<OtherTool>() : installedOtherTools();
+    printHeader(others);
+    int status = 0;
+    for (const QString &file : files) {
+        const std::optional<FileResult> result = measure(file, orvanex, runs, others);
+        if (result)
+            printRow(file, *result, others);
+        else
+            status = 1;
+    }
+    return status;
+}
