@@ -61,3 +61,19 @@ bool FileStream::require(qsizetype bytes)
     }
     return true;
 }
+
+bool FileStream::skip(qint64 bytes)
+{
+    if (bytes > remaining())
+        return false;
+    if (bytes <= available()) {
+        consume(qsizetype(bytes));
+        return true;
+    }
+    const qint64 target = position() + bytes;
+    if (!file.seek(target))
+        return false;
+    windowOffset = target;
+    cursor = windowEnd = buffer.get();
+    return true;
+}

@@ -32,6 +32,9 @@ public:
     bool require(qsizetype bytes);
     // Reads more unless the file is exhausted: false when nothing more could be read.
     bool refill();
+    // Moves `bytes` ahead, seeking past what the buffer does not hold; false, without moving,
+    // when the file is shorter.
+    bool skip(qint64 bytes);
     bool atEnd() const { return cursor == windowEnd && exhausted; }
 
 private:

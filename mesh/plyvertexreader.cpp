@@ -1,0 +1,198 @@
+#include "mesh/plyvertexreader.h"
+
+#include "mesh/largearray.h"
+#include "mesh/plysource.h"
+#include "mesh/plyvalues.h"
+
+#include <QVector3D>
+
+#include <climits>
+#include <cstring>
+
+static_assert(sizeof(QVector3D) == 3 * sizeof(float), "records are copied into QVector3D");
+
+namespace {
+
+constexpr const char *targetNames[] = {"x", "y", "z", "red", "green", "blue"};
+constexpr int firstColour = 3;
+
+using ColumnExtractor = void (*)(const char *records, qsizetype stride, qsizetype count,
+                                 QVector3D *out, int component);
+
+// Copies one property of `count` records into one component of `out`.
+template <typename T, bool BigEndian, bool Colour>
+void extractColumn(const char *records, qsizetype stride, qsizetype count, QVector3D *out,
+                   int component)
+{
+    for (qsizetype i = 0; i < count; ++i, records += stride) {
+        const T value = loadPlyValue<T, BigEndian>(records);
+        out[i][component] = Colour ? plyColourFraction(value) : float(double(value));
+    }
+}
+
+template <bool BigEndian> ColumnExtractor columnExtractor(PlyScalar type, bool colour)
+{
+    return visitPlyScalar(type, [colour](auto sample) -> ColumnExtractor {
+        using T = decltype(sample);
+        return colour ? &extractColumn<T, BigEndian, true> : &extractColumn<T, BigEndian, false>;
+    });
+}
+
+} // namespace
+
+QString PlyVertexReader::prepare(const PlyElement &vertexElement)
+{
+    element = &vertexElement;
+    targets = QList<Target>(vertexElement.properties.size());
+    for (int component = 0; component < 6; ++component) {
+        const char *name = targetNames[component];
+        const int index = vertexElement.propertyIndex(name);
+        if (index < 0) {
+            if (component < firstColour)
+                return QStringLiteral("Element 'vertex' has no property '%1'").arg(name);
+            continue;
+        }
+        const PlyProperty &property = vertexElement.properties[index];
+        if (property.isList)
+            return QStringLiteral("Property '%1' of element 'vertex' is a list").arg(name);
+        targets[index].component = component;
+        if (component >= firstColour && isPlyInteger(property.type)) {
+            targets[index].divisor = visitPlyScalar(property.type, [](auto sample) {
+                return double(std::numeric_limits<decltype(sample)>::max());
+            });
+        }
+    }
+    if (vertexElement.count > INT_MAX)
+        return QStringLiteral("Element 'vertex' has %1 vertices, more than can be shown")
+            .arg(vertexElement.count);
+    return {};
+}
+
+QString PlyVertexReader::read(FileStream &stream, PlyFormat format, MeshGeometry &geometry) const
+{
+    // A header may claim more than the file holds: reserve no more than it can.
+    const qint64 records = plyRecordsThatFit(*element, format, stream.remaining());
+    allocateLarge(geometry.vertices, records);
+    allocateLarge(geometry.colors, records);
+    PlyPosition position;
+    PlyFaultRecord fault;
+    bool ok;
+    if (format != PlyFormat::Ascii && !element->hasLists()) {
+        ok = format == PlyFormat::BinaryBigEndian
+                 ? readFixedRecords<true>(stream, records, geometry, position)
+                 : readFixedRecords<false>(stream, records, geometry, position);
+        if (!ok)
+            fault.fail(PlyFault::EndOfFile);
+    } else {
+        ok = withPlySource(stream, format, [&](auto &source) {
+            const bool done = readRecords(source, records, geometry, position);
+            fault = source.fault;
+            return done;
+        });
+    }
+    if (ok && records < element->count) {
+        position.record = records;
+        fault.fail(PlyFault::EndOfFile);
+        ok = false;
+    }
+    return ok ? QString() : describePlyFault(fault, *element, position);
+}
+
+template <typename Source>
+bool PlyVertexReader::readRecords(Source &source, qint64 records, MeshGeometry &geometry,
+                                  PlyPosition &position) const
+{
+    QVector3D *vertices = geometry.vertices.data();
+    QVector3D *colours = geometry.colors.data();
+    const PlyProperty *properties = element->properties.constData();
+    const Target *propertyTargets = targets.constData();
+    const int propertyCount = int(element->properties.size());
+    const auto readVertex = [&](auto &values) {
+        QVector3D &vertex = vertices[position.record];
+        QVector3D &colour = colours[position.record];
+        for (position.property = 0; position.property < propertyCount; ++position.property) {
+            const PlyProperty &property = properties[position.property];
+            const Target &target = propertyTargets[position.property];
+            if (target.component < 0) {
+                if (!skipPlyProperty(values, property))
+                    return false;
+                continue;
+            }
+            double value = 0;
+            if (!values.scalar(property.type, value))
+                return false;
+            if (target.component < firstColour)
+                vertex[target.component] = float(value);
+            else
+                colour[target.component - firstColour] = float(value / target.divisor);
+        }
+        return true;
+    };
+    for (position.record = 0; position.record < records; ++position.record) {
+        if (!source.record(readVertex))
+            return false;
+    }
+    return true;
+}
+
+template <bool BigEndian>
+bool PlyVertexReader::readFixedRecords(FileStream &stream, qint64 records, MeshGeometry &geometry,
+                                       PlyPosition &position) const
+{
+    struct Column
+    {
+        qsizetype offset;
+        ColumnExtractor extract;
+        int component;
+    };
+    QList<Column> columns;
+    qsizetype offset = 0;
+    for (qsizetype i = 0; i < element->properties.size(); ++i) {
+        const PlyScalar type = element->properties[i].type;
+        const int component = targets[i].component;
+        if (component >= 0)
+            columns.append(
+                {offset, columnExtractor<BigEndian>(type, component >= firstColour), component});
+        offset += plyScalarSize(type);
+    }
+    const qsizetype stride = offset;
+
+    // The usual layout starts with x, y and z as floats in the machine's byte order: those
+    // records begin with a QVector3D as it lies in memory.
+    const auto isFloat = [this](int i, int component) {
+        return targets[i].component == component &&
+               element->properties[i].type == PlyScalar::Float32;
+    };
+    const bool copyPositions = BigEndian == (Q_BYTE_ORDER == Q_BIG_ENDIAN) && isFloat(0, 0) &&
+                               isFloat(1, 1) && isFloat(2, 2);
+    if (copyPositions)
+        columns.remove(0, 3);
+
+    QVector3D *vertices = geometry.vertices.data();
+    QVector3D *colours = geometry.colors.data();
+    for (qint64 done = 0; done < records;) {
+        const qint64 inWindow = std::min<qint64>(records - done, stream.available() / stride);
+        if (inWindow == 0) {
+            if (!stream.require(stride)) {
+                position.record = done;
+                return false;
+            }
+            continue;
+        }
+        const char *window = stream.data();
+        if (copyPositions && stride == qsizetype(sizeof(QVector3D))) {
+            std::memcpy(vertices + done, window, size_t(inWindow) * sizeof(QVector3D));
+        } else if (copyPositions) {
+            for (qint64 i = 0; i < inWindow; ++i)
+                std::memcpy(vertices + done + i, window + i * stride, sizeof(QVector3D));
+        }
+        for (const Column &column : std::as_const(columns)) {
+            QVector3D *out = column.component < firstColour ? vertices : colours;
+            column.extract(window + column.offset, stride, qsizetype(inWindow), out + done,
+                           column.component % firstColour);
+        }
+        stream.consume(qsizetype(inWindow * stride));
+        done += inWindow;
+    }
+    return true;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "mesh/meshgeometry.h"
+#include "mesh/plyfault.h"
+#include "mesh/plyheader.h"
+
+#include <QList>
+#include <QString>
+
+class FileStream;
+
+// Reads the "vertex" element: positions from "x", "y" and "z", colours from "red", "green" and
+// "blue", whatever their order and types. Vertices without colour properties are black.
+class PlyVertexReader
+{
+public:
+    // Empty when the element can be read, else why not.
+    QString prepare(const PlyElement &vertexElement);
+    // Reads the element's records from the stream into the vertices and colours.
+    QString read(FileStream &stream, PlyFormat format, MeshGeometry &geometry) const;
+
+private:
+    // What one property of a record feeds.
+    struct Target
+    {
+        int component = -1; // 0 to 2 position x, y, z, 3 to 5 colour red, green, blue, -1 none
+        double divisor = 1; // integer colours are fractions of their type's maximum
+    };
+
+    // Both read the first `records` records, property by property or, when records have a fixed
+    // size, column by column; on failure `position` says where.
+    template <typename Source>
+    bool readRecords(Source &source, qint64 records, MeshGeometry &geometry,
+                     PlyPosition &position) const;
+    template <bool BigEndian>
+    bool readFixedRecords(FileStream &stream, qint64 records, MeshGeometry &geometry,
+                          PlyPosition &position) const;
+
+    const PlyElement *element = nullptr;
+    QList<Target> targets; // one per property
+};

@@ -1,0 +1,862 @@
+#include "mesh/mesh.h"
+#include "mesh/plyreader.h"
+#include "testdata.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <clocale>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+enum class Format
+{
+    Ascii,
+    LittleEndian,
+    BigEndian
+};
+
+const char *formatName(Format format)
+{
+    switch (format) {
+    case Format::LittleEndian:
+        return "binary_little_endian";
+    case Format::BigEndian:
+        return "binary_big_endian";
+    case Format::Ascii:
+        break;
+    }
+    return "ascii";
+}
+
+// A property of a fixture: a scalar, or a list when it has a count type.
+struct Property
+{
+    QByteArray type;
+    QByteArray name;
+    QByteArray countType;
+};
+
+// An element of a fixture. A record holds its values in header order, a list as its count
+// followed by its entries.
+struct Element
+{
+    QByteArray name;
+    QList<Property> properties;
+    QList<QList<double>> records;
+};
+
+template <typename T> void appendBinary(QByteArray &out, Format format, double value)
+{
+    const T stored = T(value);
+    char bytes[sizeof(T)];
+    std::memcpy(bytes, &stored, sizeof(T));
+    if ((format == Format::BigEndian) != (Q_BYTE_ORDER == Q_BIG_ENDIAN))
+        std::reverse(bytes, bytes + sizeof(T));
+    out.append(bytes, sizeof(T));
+}
+
+void appendValue(QByteArray &out, Format format, const QByteArray &type, double value)
+{
+    const bool isFloat = type.startsWith("float") || type == "double";
+    if (format == Format::Ascii) {
+        out += isFloat ? QByteArray::number(value, 'g', 17) : QByteArray::number(qint64(value));
+        out += ' ';
+    } else if (type == "char" || type == "int8") {
+        appendBinary<qint8>(out, format, value);
+    } else if (type == "uchar" || type == "uint8") {
+        appendBinary<quint8>(out, format, value);
+    } else if (type == "short" || type == "int16") {
+        appendBinary<qint16>(out, format, value);
+    } else if (type == "ushort" || type == "uint16") {
+        appendBinary<quint16>(out, format, value);
+    } else if (type == "int" || type == "int32") {
+        appendBinary<qint32>(out, format, value);
+    } else if (type == "uint" || type == "uint32") {
+        appendBinary<quint32>(out, format, value);
+    } else if (type == "float" || type == "float32") {
+        appendBinary<float>(out, format, value);
+    } else {
+        appendBinary<double>(out, format, value);
+    }
+}
+
+QByteArray plyFile(Format format, const QList<Element> &elements)
+{
+    QByteArray out = QByteArray("ply\nformat ") + formatName(format) + " 1.0\n";
+    for (const Element &element : elements) {
+        out += "element " + element.name + ' ' + QByteArray::number(element.records.size()) + '\n';
+        for (const Property &property : element.properties) {
+            out += "property ";
+            if (!property.countType.isEmpty())
+                out += "list " + property.countType + ' ';
+            out += property.type + ' ' + property.name + '\n';
+        }
+    }
+    out += "end_header\n";
+    for (const Element &element : elements) {
+        for (const QList<double> &record : element.records) {
+            qsizetype next = 0;
+            for (const Property &property : element.properties) {
+                qint64 count = 1;
+                if (!property.countType.isEmpty()) {
+                    count = qint64(record[next]);
+                    appendValue(out, format, property.countType, record[next++]);
+                }
+                for (qint64 i = 0; i < count; ++i)
+                    appendValue(out, format, property.type, record[next++]);
+            }
+            if (format == Format::Ascii)
+                out += '\n';
+        }
+    }
+    return out;
+}
+
+const QList<Property> xyz = {{"float", "x", {}}, {"float", "y", {}}, {"float", "z", {}}};
+
+// Four vertices (i, 10 + i, 20 + i).
+Element fourVertices()
+{
+    return {"vertex", xyz, {{0, 10, 20}, {1, 11, 21}, {2, 12, 22}, {3, 13, 23}}};
+}
+
+Element faceElement(const QList<QList<double>> &records,
+                    const QByteArray &declaration = "uchar int")
+{
+    const QList<QByteArray> types = declaration.split(' ');
+    return {"face", {{types[1], "vertex_indices", types[0]}}, records};
+}
+
+const QList<Format> allFormats = {Format::Ascii, Format::LittleEndian, Format::BigEndian};
+
+QByteArray rowName(const QByteArray &name, Format format)
+{
+    return name + " / " + formatName(format);
+}
+
+QList<QVector3D> fourVertexPositions()
+{
+    return {{0, 10, 20}, {1, 11, 21}, {2, 12, 22}, {3, 13, 23}};
+}
+
+// The mesh's lists that a read must replace together or not at all.
+struct MeshLists
+{
+    QList<QVector3D> vertices;
+    QList<int> indices;
+    QList<QVector3D> colors;
+    QList<QVector3D> normals;
+    QList<float> enhancementFactors;
+    QVector3D center;
+
+    explicit MeshLists(const Mesh &mesh)
+        : vertices(mesh.vertices)
+        , indices(mesh.indices)
+        , colors(mesh.colors)
+        , normals(mesh.normals)
+        , enhancementFactors(mesh.enhancementFactors)
+        , center(mesh.center)
+    {}
+    bool operator==(const MeshLists &other) const
+    {
+        return vertices == other.vertices && indices == other.indices && colors == other.colors &&
+               normals == other.normals && enhancementFactors == other.enhancementFactors &&
+               center == other.center;
+    }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Format)
+Q_DECLARE_METATYPE(Element)
+
+class TestPlyReader : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+
+    void headerErrors_data();
+    void headerErrors();
+    void bodyErrors_data();
+    void bodyErrors();
+    void everyTypeName_data();
+    void everyTypeName();
+    void colours_data();
+    void colours();
+    void faces_data();
+    void faces();
+    void triangleStrips_data();
+    void triangleStrips();
+    void asciiNumbersRoundLikeTheCLibrary_data();
+    void asciiNumbersRoundLikeTheCLibrary();
+    void lineEndsAroundTheBody_data();
+    void lineEndsAroundTheBody();
+    void otherElementsAndPropertiesAreSkipped_data();
+    void otherElementsAndPropertiesAreSkipped();
+    void largeFileCrossesBufferWindows_data();
+    void largeFileCrossesBufferWindows();
+    void failedReadLeavesTheMeshAsItWas_data();
+    void failedReadLeavesTheMeshAsItWas();
+    void unicodeFileNameOpens();
+
+    void sameMeshInThreeEncodings();
+    void realFiles_data();
+    void realFiles();
+    void faultyRealFilesFailCleanly_data();
+    void faultyRealFilesFailCleanly();
+
+private:
+    // Reads the row's elements and compares its triangles and the warning about skipped faces.
+    void readsTriangles();
+    QString write(const QByteArray &contents, const QString &name = QStringLiteral("mesh.ply"));
+    QTemporaryDir dir;
+};
+
+void TestPlyReader::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    // strtod, the reference for ASCII numbers, follows the locale.
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+QString TestPlyReader::write(const QByteArray &contents, const QString &name)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(contents) != contents.size())
+        qFatal("cannot write the fixture %s", qPrintable(path));
+    return path;
+}
+
+void TestPlyReader::headerErrors_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("error");
+    const QByteArray start = "ply\nformat ascii 1.0\n";
+    const QByteArray vertices = "element vertex 0\nproperty float x\nproperty float y\n"
+                                "property float z\n";
+    QTest::newRow("empty file") << QByteArray() << "Wrong magic number. Expected 'ply'";
+    QTest::newRow("other magic") << "PLY\n" + start.mid(4) + "end_header\n"
+                                 << "Wrong magic number. Expected 'ply'";
+    QTest::newRow("no end") << start + vertices
+                            << "Unterminated header: the file ends before 'end_header'";
+    QTest::newRow("unknown keyword") << start + "remark made by hand\nend_header\n"
+                                     << "Unknown keyword 'remark' in header line 3";
+    QTest::newRow("unknown format") << QByteArray("ply\nformat binary 1.0\nend_header\n")
+                                    << "Unknown format 'binary' in header line 2";
+    QTest::newRow("other version") << QByteArray("ply\nformat ascii 2.0\nend_header\n")
+                                   << "Unsupported version '2.0' in header line 2";
+    QTest::newRow("no format") << QByteArray("ply\ncomment none\nend_header\n")
+                               << "No 'format' line before 'end_header' in header line 3";
+    QTest::newRow("property first") << start + "property float x\nend_header\n"
+                                    << "Property before any element in header line 3";
+    QTest::newRow("bad count") << start + "element vertex many\nend_header\n"
+                               << "Bad element count 'many' in header line 3";
+    QTest::newRow("negative count") << start + "element vertex -3\nend_header\n"
+                                    << "Bad element count '-3' in header line 3";
+    QTest::newRow("unknown type") << start + "element vertex 0\nproperty half x\nend_header\n"
+                                  << "Unknown type 'half' in header line 4";
+    QTest::newRow("float count") << start + "element face 0\n"
+                                            "property list float int vertex_indices\nend_header\n"
+                                 << "List count type 'float' is not an integer type in header "
+                                    "line 4";
+    QTest::newRow("second vertex element") << start + vertices + vertices + "end_header\n"
+                                           << "Second element 'vertex' in header line 7";
+    QTest::newRow("no z") << start + "element vertex 0\nproperty float x\nproperty float y\n"
+                                     "end_header\n"
+                          << "Element 'vertex' has no property 'z'";
+    QTest::newRow("x is a list") << start + "element vertex 0\nproperty list uchar float x\n"
+                                            "property float y\nproperty float z\nend_header\n"
+                                 << "Property 'x' of element 'vertex' is a list";
+    QTest::newRow("corners not a list")
+        << start + vertices + "element face 0\nproperty int vertex_indices\nend_header\n"
+        << "Property 'vertex_indices' of element 'face' is not a list";
+    QTest::newRow("more vertices than int")
+        << start + QByteArray(vertices).replace("vertex 0", "vertex 3000000000") + "end_header\n"
+        << "Element 'vertex' has 3000000000 vertices, more than can be shown";
+}
+
+void TestPlyReader::headerErrors()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, error);
+    const MeshReadResult result = readPly(write(contents));
+    QCOMPARE(result.error, error);
+}
+
+void TestPlyReader::bodyErrors_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("error");
+    const QByteArray ascii = "ply\nformat ascii 1.0\n";
+    const QByteArray vertex = "element vertex 3\nproperty float x\nproperty float y\n"
+                              "property float z\n";
+    QTest::newRow("ascii vertices end early")
+        << ascii + vertex + "end_header\n0 0 0\n1 1 1\n"
+        << "Unexpected end of file in element 'vertex', record 3 of 3";
+    QTest::newRow("ascii bad number")
+        << ascii + vertex + "end_header\n0 0 0\n1 1x 1\n2 2 2\n"
+        << "Bad number '1x' in element 'vertex', record 2 of 3, property 'y'";
+    QTest::newRow("ascii integer with a fraction")
+        << ascii + vertex + "property uchar red\nend_header\n0 0 0 1\n1 1 1 2.5\n2 2 2 3\n"
+        << "Bad number '2.5' in element 'vertex', record 2 of 3, property 'red'";
+    QTest::newRow("ascii integer outside its type")
+        << ascii + vertex + "property uchar red\nend_header\n0 0 0 1\n1 1 1 256\n2 2 2 3\n"
+        << "Bad number '256' in element 'vertex', record 2 of 3, property 'red'";
+    QTest::newRow("ascii negative list count")
+        << ascii + vertex +
+               "element face 1\nproperty list char int vertex_indices\n"
+               "end_header\n0 0 0\n1 1 1\n2 2 2\n-1 0 1 2\n"
+        << "Negative list count -1 in element 'face', record 1 of 1, property 'vertex_indices'";
+    QTest::newRow("ascii list count beyond the file")
+        << ascii + vertex +
+               "element face 1\nproperty list uint int vertex_indices\n"
+               "end_header\n0 0 0\n1 1 1\n2 2 2\n1000 0 1 2\n"
+        << "List count 1000 runs past the end of the file in element 'face', record 1 "
+           "of 1, property 'vertex_indices'";
+    QTest::newRow("ascii skipped element ends early")
+        << ascii + "element edge 2\nproperty int vertex1\nproperty int vertex2\n"
+                   "end_header\n0 1\n"
+        << "Unexpected end of file in element 'edge', record 2 of 2";
+
+    const auto binary = [](Format format, const QList<Element> &elements, int chopped) {
+        QByteArray contents = plyFile(format, elements);
+        contents.chop(chopped);
+        return contents;
+    };
+    const QList<QList<double>> twoTriangles = {{3, 0, 1, 2}, {3, 1, 2, 3}};
+    QTest::newRow("binary faces end early")
+        << binary(Format::LittleEndian, {fourVertices(), faceElement(twoTriangles)}, 1)
+        << "List count 3 runs past the end of the file in element 'face', record 2 of 2, "
+           "property 'vertex_indices'";
+    QTest::newRow("binary faces end at a record")
+        << binary(Format::LittleEndian, {fourVertices(), faceElement(twoTriangles)}, 13)
+        << "Unexpected end of file in element 'face', record 2 of 2";
+    Element facesWithColour = faceElement(twoTriangles);
+    facesWithColour.properties.append({"uchar", "red", {}});
+    facesWithColour.records = {{3, 0, 1, 2, 9}, {3, 1, 2, 3, 9}};
+    QTest::newRow("binary faces with colour end early")
+        << binary(Format::BigEndian, {fourVertices(), facesWithColour}, 1)
+        << "Unexpected end of file in element 'face', record 2 of 2";
+    QTest::newRow("binary vertices end early")
+        << binary(Format::LittleEndian, {fourVertices()}, 13)
+        << "Unexpected end of file in element 'vertex', record 3 of 4";
+    QTest::newRow("binary negative list count")
+        << binary(Format::LittleEndian, {fourVertices(), faceElement({{-1}}, "int int")}, 0)
+        << "Negative list count -1 in element 'face', record 1 of 1, property 'vertex_indices'";
+    QByteArray hugeCount =
+        plyFile(Format::BigEndian, {fourVertices(), faceElement({{0}}, "uint int")});
+    hugeCount.replace(hugeCount.size() - 4, 4, QByteArray::fromHex("ee6b2800")); // 4e9
+    QTest::newRow("binary list count beyond the file")
+        << hugeCount
+        << "List count 4000000000 runs past the end of the file in element 'face', record "
+           "1 of 1, property 'vertex_indices'";
+
+    // Reserving what such headers claim would take gigabytes.
+    QByteArray manyVertices = plyFile(Format::LittleEndian, {fourVertices()});
+    manyVertices.replace("vertex 4", "vertex 1000000000");
+    QTest::newRow("header claims a billion vertices")
+        << manyVertices << "Unexpected end of file in element 'vertex', record 5 of 1000000000";
+    QByteArray manyFaces =
+        plyFile(Format::LittleEndian, {fourVertices(), faceElement(twoTriangles)});
+    manyFaces.replace("face 2", "face 2000000000");
+    QTest::newRow("header claims two billion faces")
+        << manyFaces << "Unexpected end of file in element 'face', record 3 of 2000000000";
+}
+
+void TestPlyReader::bodyErrors()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, error);
+    const MeshReadResult result = readPly(write(contents));
+    QCOMPARE(result.error, error);
+}
+
+void TestPlyReader::everyTypeName_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    const QList<QByteArray> names = {"char",   "int8",    "uchar",  "uint8",  "short", "int16",
+                                     "ushort", "uint16",  "int",    "int32",  "uint",  "uint32",
+                                     "float",  "float32", "double", "float64"};
+    for (const Format format : allFormats) {
+        for (const QByteArray &name : names) {
+            // Positions and corner lists of the type; lists need an integer count type.
+            const bool isFloat = name.startsWith("float") || name == "double";
+            const Property position[] = {{name, "x", {}}, {name, "y", {}}, {name, "z", {}}};
+            const Element vertices{"vertex",
+                                   {position[0], position[1], position[2]},
+                                   {{0, 10, 20}, {1, 11, 21}, {2, 12, 22}, {3, 13, 23}}};
+            const Element corners = faceElement(
+                {{3, 0, 1, 2}, {3, 3, 2, 1}}, (isFloat ? QByteArray("uchar") : name) + ' ' + name);
+            QTest::newRow(rowName(name, format).constData())
+                << plyFile(format, {vertices, corners});
+        }
+    }
+}
+
+void TestPlyReader::everyTypeName()
+{
+    QFETCH(QByteArray, contents);
+    const MeshReadResult result = readPly(write(contents));
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(result.geometry.vertices, fourVertexPositions());
+    QCOMPARE(result.geometry.indices, QList<int>({0, 1, 2, 3, 2, 1}));
+    QCOMPARE(result.geometry.colors, QList<QVector3D>(4));
+}
+
+void TestPlyReader::colours_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    // QVector3D has no metatype without a GUI application.
+    QTest::addColumn<QList<float>>("colour");
+    struct Case
+    {
+        QByteArray type;
+        double red, green, blue;
+        QList<float> colour;
+    };
+    const Case cases[] = {
+        {"uchar", 255, 128, 0, {1.0f, float(128 / 255.0), 0}},
+        {"ushort", 65535, 1, 32768, {1.0f, float(1 / 65535.0), float(32768 / 65535.0)}},
+        {"char", 127, 64, 0, {1.0f, float(64 / 127.0), 0}},
+        {"short", 32767, 100, 0, {1.0f, float(100 / 32767.0), 0}},
+        {"int", 2147483647, 1000, 0, {1.0f, float(1000 / 2147483647.0), 0}},
+        {"uint", 4294967295.0, 7, 0, {1.0f, float(7 / 4294967295.0), 0}},
+        {"float", 0.5, 0.25, 1, {0.5f, 0.25f, 1.0f}},
+        {"double", 0.1, 0.2, 0.3, {0.1f, 0.2f, 0.3f}},
+    };
+    for (const Format format : allFormats) {
+        for (const Case &c : cases) {
+            // Colours first and x last: properties are found by name.
+            const Element vertex{"vertex",
+                                 {{c.type, "blue", {}},
+                                  {c.type, "green", {}},
+                                  {c.type, "red", {}},
+                                  {"float", "z", {}},
+                                  {"float", "y", {}},
+                                  {"float", "x", {}}},
+                                 {{c.blue, c.green, c.red, 3, 2, 1}}};
+            QTest::newRow(rowName(c.type, format).constData())
+                << plyFile(format, {vertex}) << c.colour;
+        }
+    }
+}
+
+void TestPlyReader::colours()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QList<float>, colour);
+    const MeshReadResult result = readPly(write(contents));
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(result.geometry.vertices, QList<QVector3D>({{1, 2, 3}}));
+    QCOMPARE(result.geometry.colors, QList<QVector3D>({{colour[0], colour[1], colour[2]}}));
+}
+
+void TestPlyReader::faces_data()
+{
+    QTest::addColumn<QList<Element>>("elements");
+    QTest::addColumn<Format>("format");
+    QTest::addColumn<QList<int>>("indices");
+    QTest::addColumn<int>("skipped");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    Element vertexIndex = faceElement({{4, 0, 1, 2, 3}});
+    vertexIndex.properties[0].name = "vertex_index";
+    Element otherName = faceElement({{3, 0, 1, 2}});
+    otherName.properties[0].name = "corners";
+    Element withTexture = faceElement({{3, 0, 1, 2, 2, 0.5, 0.5}, {3, 1, 2, 3, 0}});
+    withTexture.properties.append({"float", "texcoord", "uchar"});
+    struct Case
+    {
+        const char *name;
+        QList<Element> elements;
+        QList<int> indices;
+        int skipped;
+    };
+    const Case cases[] = {
+        {"triangles",
+         {fourVertices(), faceElement({{3, 0, 1, 2}, {3, 2, 1, 3}})},
+         {0, 1, 2, 2, 1, 3},
+         0},
+        {"quad becomes a fan",
+         {fourVertices(), faceElement({{4, 0, 1, 2, 3}})},
+         {0, 1, 2, 0, 2, 3},
+         0},
+        {"pentagon becomes a fan",
+         {fourVertices(), faceElement({{5, 3, 0, 1, 2, 0}})},
+         {3, 0, 1, 3, 1, 2, 3, 2, 0},
+         0},
+        {"short faces skipped",
+         {fourVertices(), faceElement({{0}, {1, 0}, {2, 0, 1}, {3, 0, 1, 2}})},
+         {0, 1, 2},
+         3},
+        {"corners outside skipped",
+         {fourVertices(), faceElement({{3, 0, 1, 4}, {3, 0, 1, 2}, {4, 0, 1, 2, 9}})},
+         {0, 1, 2},
+         2},
+        {"negative corners skipped",
+         {fourVertices(), faceElement({{3, -1, 0, 1}, {3, 1, 2, 3}}, "uchar int")},
+         {1, 2, 3},
+         1},
+        {"large unsigned corners skipped",
+         {fourVertices(), faceElement({{3, 4294967295.0, 0, 1}, {3, 1, 2, 3}}, "uchar uint")},
+         {1, 2, 3},
+         1},
+        {"float corners truncated",
+         {fourVertices(), faceElement({{3, 0.5, 1.9, 2.9}, {3, 0, 1, nan}}, "uchar float")},
+         {0, 1, 2},
+         1},
+        {"faces before vertices", {faceElement({{3, 3, 2, 1}}), fourVertices()}, {3, 2, 1}, 0},
+        {"list called vertex_index", {fourVertices(), vertexIndex}, {0, 1, 2, 0, 2, 3}, 0},
+        {"other list name holds no faces", {fourVertices(), otherName}, {}, 0},
+        {"faces with more properties", {fourVertices(), withTexture}, {0, 1, 2, 1, 2, 3}, 0},
+        {"ushort counts",
+         {fourVertices(), faceElement({{3, 0, 1, 2}}, "ushort uint")},
+         {0, 1, 2},
+         0},
+        {"no vertex element", {faceElement({{3, 0, 1, 2}})}, {}, 1},
+    };
+    for (const Format format : allFormats) {
+        for (const Case &c : cases)
+            QTest::newRow(rowName(c.name, format).constData())
+                << c.elements << format << c.indices << c.skipped;
+    }
+}
+
+void TestPlyReader::faces()
+{
+    readsTriangles();
+}
+
+void TestPlyReader::readsTriangles()
+{
+    QFETCH(QList<Element>, elements);
+    QFETCH(Format, format);
+    QFETCH(QList<int>, indices);
+    QFETCH(int, skipped);
+    const MeshReadResult result = readPly(write(plyFile(format, elements)));
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(result.geometry.indices, indices);
+    const qsizetype vertexCount = result.geometry.vertices.size();
+    if (skipped == 0) {
+        QCOMPARE(result.warnings, QStringList());
+    } else {
+        QCOMPARE(result.warnings,
+                 QStringList(QStringLiteral("Faces skipped (fewer than three corners, or a corner "
+                                            "outside the %1 vertices): %2")
+                                 .arg(vertexCount)
+                                 .arg(skipped)));
+    }
+}
+
+void TestPlyReader::triangleStrips_data()
+{
+    QTest::addColumn<QList<Element>>("elements");
+    QTest::addColumn<Format>("format");
+    QTest::addColumn<QList<int>>("indices");
+    QTest::addColumn<int>("skipped");
+    const auto strips = [](const QList<QList<double>> &records) {
+        return Element{"tristrips", {{"int", "vertex_indices", "int"}}, records};
+    };
+    struct Case
+    {
+        const char *name;
+        QList<QList<double>> records;
+        QList<int> indices;
+        int skipped;
+    };
+    // Triangle j of a strip s is (s[j], s[j+1], s[j+2]) for even j, (s[j+1], s[j], s[j+2]) else.
+    const Case cases[] = {
+        {"one strip", {{5, 0, 1, 2, 3, 0}}, {0, 1, 2, 2, 1, 3, 2, 3, 0}, 0},
+        {"restart", {{7, 0, 1, 2, -1, 3, 2, 1}}, {0, 1, 2, 3, 2, 1}, 0},
+        {"each record starts a strip", {{3, 0, 1, 2}, {3, 1, 2, 3}}, {0, 1, 2, 1, 2, 3}, 0},
+        {"repeated corners dropped silently", {{6, 0, 1, 2, 2, 3, 1}}, {0, 1, 2, 3, 2, 1}, 0},
+        {"corners outside counted", {{5, 0, 1, 2, 9, 3}}, {0, 1, 2}, 2},
+        {"too short for a triangle", {{2, 0, 1}, {0}}, {}, 0},
+    };
+    for (const Format format : allFormats) {
+        for (const Case &c : cases)
+            QTest::newRow(rowName(c.name, format).constData())
+                << QList<Element>{fourVertices(), strips(c.records)} << format << c.indices
+                << c.skipped;
+    }
+}
+
+void TestPlyReader::triangleStrips()
+{
+    readsTriangles();
+}
+
+void TestPlyReader::asciiNumbersRoundLikeTheCLibrary_data()
+{
+    QTest::addColumn<QByteArray>("number");
+    for (const char *number :
+         {"0.1", "-0", "+2", "7.0000001", "1.5e-3", "-2.5E+2", ".5", "5.", "0.000000000001234",
+          "123456789.123456", "1e22", "1e23", "12345678901234567890", "0.30000000000000004",
+          "3.4028235e38", "1e-40", "inf", "-nan"})
+        QTest::newRow(number) << QByteArray(number);
+}
+
+void TestPlyReader::asciiNumbersRoundLikeTheCLibrary()
+{
+    QFETCH(QByteArray, number);
+    const QByteArray contents = "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\n"
+                                "property double y\nproperty float z\nend_header\n" +
+                                number + ' ' + number + " 0\n";
+    const MeshReadResult result = readPly(write(contents));
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    const float expected = float(std::strtod(number.constData(), nullptr));
+    const QVector3D vertex = result.geometry.vertices.value(0);
+    for (const float read : {vertex.x(), vertex.y()}) {
+        QVERIFY2(std::memcmp(&read, &expected, sizeof(float)) == 0 ||
+                     (std::isnan(read) && std::isnan(expected)),
+                 qPrintable(QStringLiteral("%1 read as %2").arg(number).arg(read, 0, 'g', 9)));
+    }
+}
+
+void TestPlyReader::lineEndsAroundTheBody_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    // QVector3D has no metatype without a GUI application.
+    QTest::addColumn<QList<float>>("colour");
+    const QByteArray ascii = "ply\r\nformat ascii 1.0\r\ncomment made on Windows\r\n"
+                             "element vertex 1\r\nproperty float x\r\nproperty float y\r\n"
+                             "property float z\r\nproperty uchar red\r\nproperty uchar green\r\n"
+                             "end_header\r\n";
+    QTest::newRow("ascii CR LF") << ascii + "1 2 3\r\n13 10\r\n"
+                                 << QList<float>{float(13 / 255.0), float(10 / 255.0), 0};
+    // Binary bodies whose first bytes look like line ends: red 10 is "\n", red 13 and green 10
+    // are "\r\n". Exactly one line end belongs to the header.
+    const QByteArray binary = "ply\nformat binary_little_endian 1.0\nelement vertex 1\n"
+                              "property uchar red\nproperty uchar green\nproperty float x\n"
+                              "property float y\nproperty float z\nend_header";
+    QByteArray positions;
+    for (const float value : {1.0f, 2.0f, 3.0f})
+        appendBinary<float>(positions, Format::LittleEndian, value);
+    QTest::newRow("binary after CR LF, body starts with LF")
+        << QByteArray(binary).replace("\n", "\r\n") + "\r\n" + QByteArray("\n\0", 2) + positions
+        << QList<float>{float(10 / 255.0), 0, 0};
+    QTest::newRow("binary after LF, body starts with CR LF")
+        << binary + "\n" + "\r\n" + positions
+        << QList<float>{float(13 / 255.0), float(10 / 255.0), 0};
+}
+
+void TestPlyReader::lineEndsAroundTheBody()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QList<float>, colour);
+    const MeshReadResult result = readPly(write(contents));
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(result.geometry.vertices, QList<QVector3D>({{1, 2, 3}}));
+    QCOMPARE(result.geometry.colors, QList<QVector3D>({{colour[0], colour[1], colour[2]}}));
+}
+
+void TestPlyReader::otherElementsAndPropertiesAreSkipped_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    // A vertex element of variable size between elements nothing uses, with lists among them.
+    const Element points{"point", {{"double", "a", {}}, {"uchar", "b", {}}}, {{1.5, 2}}};
+    const Element vertices{"vertex",
+                           {{"double", "confidence", {}},
+                            {"float", "x", {}},
+                            {"int", "neighbours", "uchar"},
+                            {"float", "y", {}},
+                            {"float", "z", {}},
+                            {"short", "intensity", {}}},
+                           {{0.5, 0, 2, 7, 8, 10, 20, -1},
+                            {0.5, 1, 0, 11, 21, -1},
+                            {0.5, 2, 1, 9, 12, 22, -1},
+                            {0.5, 3, 0, 13, 23, -1}}};
+    const Element rangeGrid{"range_grid", {{"int", "vertex_indices", "uchar"}}, {{0}, {2, 1, 2}}};
+    const Element edges{"edge", {{"int", "vertex1", {}}, {"int", "vertex2", {}}}, {{0, 1}}};
+    const Element empty{"nothing", {}, {{}, {}, {}}};
+    for (const Format format : allFormats) {
+        QTest::newRow(formatName(format)) << plyFile(
+            format, {points, empty, vertices, rangeGrid, faceElement({{3, 0, 1, 2}}), edges});
+    }
+}
+
+void TestPlyReader::otherElementsAndPropertiesAreSkipped()
+{
+    QFETCH(QByteArray, contents);
+    contents.replace("end_header", "obj_info scanner 2\ncomment skipped too\nend_header");
+    const MeshReadResult result = readPly(write(contents));
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(result.geometry.vertices, fourVertexPositions());
+    QCOMPARE(result.geometry.indices, QList<int>({0, 1, 2}));
+}
+
+void TestPlyReader::largeFileCrossesBufferWindows_data()
+{
+    QTest::addColumn<Format>("format");
+    for (const Format format : allFormats)
+        QTest::newRow(formatName(format)) << format;
+}
+
+void TestPlyReader::largeFileCrossesBufferWindows()
+{
+    // Several megabytes of records of uneven length, so that records and numbers are cut at
+    // every kind of place by the reader's buffer.
+    QFETCH(Format, format);
+    const int side = 400;
+    Element vertices{"vertex", xyz, {}};
+    vertices.properties.append({"uchar", "red", {}});
+    QList<QVector3D> positions;
+    for (int i = 0; i < side * side; ++i) {
+        const QVector3D p(float(i % side) * 0.37f, float(i / side) * 1.3e-3f, float(i) * 7.1f);
+        positions.append(p);
+        vertices.records.append({p.x(), p.y(), p.z(), double(i % 256)});
+    }
+    Element polygons = faceElement({});
+    QList<int> indices;
+    for (int i = 0; i + side + 1 < side * side; ++i) {
+        if (i % 3 == 0) {
+            polygons.records.append(
+                {4, double(i), double(i + 1), double(i + side + 1), double(i + side)});
+            indices << i << i + 1 << i + side + 1 << i << i + side + 1 << i + side;
+        } else {
+            polygons.records.append({3, double(i), double(i + 1), double(i + side)});
+            indices << i << i + 1 << i + side;
+        }
+    }
+    const MeshReadResult result = readPly(write(plyFile(format, {vertices, polygons})));
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(result.geometry.vertices.size(), positions.size());
+    QVERIFY(result.geometry.vertices == positions);
+    QCOMPARE(result.geometry.colors.value(300), QVector3D(float(44 / 255.0), 0, 0));
+    QCOMPARE(result.geometry.indices.size(), indices.size());
+    QVERIFY(result.geometry.indices == indices);
+}
+
+void TestPlyReader::failedReadLeavesTheMeshAsItWas_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::newRow("bad header") << QByteArray("ply\nformat ascii 1.0\nelement vertex 1\n");
+    QByteArray truncated =
+        plyFile(Format::LittleEndian, {fourVertices(), faceElement({{3, 0, 1, 2}, {3, 1, 2, 3}})});
+    truncated.chop(5);
+    QTest::newRow("faces end early") << truncated;
+    QByteArray badNumber = plyFile(Format::Ascii, {fourVertices(), faceElement({{3, 0, 1, 2}})});
+    badNumber.replace("3 0 1 2", "3 0 one 2");
+    QTest::newRow("bad number in the faces") << badNumber;
+}
+
+void TestPlyReader::failedReadLeavesTheMeshAsItWas()
+{
+    QFETCH(QByteArray, contents);
+    Mesh mesh;
+    const QByteArray good =
+        plyFile(Format::LittleEndian, {fourVertices(), faceElement({{4, 0, 1, 2, 3}})});
+    QCOMPARE(loadPly(mesh, write(good, QStringLiteral("good.ply"))), 0);
+    const MeshLists before(mesh);
+    QCOMPARE(before.vertices.size(), 4);
+    QCOMPARE(loadPly(mesh, write(contents)), 1);
+    QVERIFY(MeshLists(mesh) == before);
+}
+
+void TestPlyReader::unicodeFileNameOpens()
+{
+    const QString path =
+        write(plyFile(Format::Ascii, {fourVertices(), faceElement({{3, 0, 1, 2}})}),
+              QStringLiteral("B\u00fcste \u20ac.ply"));
+    const MeshReadResult result = readPly(path);
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(result.geometry.vertices.size(), 4);
+}
+
+void TestPlyReader::sameMeshInThreeEncodings()
+{
+    SKIP_WITHOUT_SHARED_TESTDATA();
+    QList<MeshReadResult> results;
+    for (const char *name : {"happly/platonic_shelf.ply", "happly/platonic_shelf_ascii.ply",
+                             "happly/platonic_shelf_big_endian.ply"}) {
+        results.append(readPly(sharedTestFile(QLatin1String(name))));
+        QVERIFY2(results.last().ok(), qPrintable(results.last().error));
+    }
+    QCOMPARE(results[0].geometry.vertices.size(), 50);
+    QCOMPARE(results[0].geometry.indices.size(), 3 * 80);
+    for (const MeshReadResult &other : {results[1], results[2]}) {
+        QCOMPARE(other.geometry.vertices, results[0].geometry.vertices);
+        QCOMPARE(other.geometry.indices, results[0].geometry.indices);
+    }
+}
+
+void TestPlyReader::realFiles_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("vertices");
+    QTest::addColumn<int>("triangles");
+    QTest::newRow("bunny") << "stanford-bunny/bun_zipper.ply" << 35947 << 69451;
+    QTest::newRow("bunny, type names with sizes") << "tinyply/bunny.ply" << 35947 << 69451;
+    QTest::newRow("all type names in a point element")
+        << "ply-rs/all_atomic_types_ok_ascii.ply" << 0 << 0;
+    QTest::newRow("range grid of a raw scan") << "stanford-bunny/bun000.ply" << 40256 << 0;
+    QTest::newRow("triangle strips") << "tinyply/elephant.ply" << 19753 << 39290;
+    QTest::newRow("quads under vertex_index") << "assimp-upstream/cube_test.ply" << 8 << 12;
+    QTest::newRow("body starting with a line feed")
+        << "assimp-upstream/cube_binary_starts_with_nl.ply" << 8 << 12;
+}
+
+void TestPlyReader::realFiles()
+{
+    SKIP_WITHOUT_SHARED_TESTDATA();
+    QFETCH(QString, file);
+    QFETCH(int, vertices);
+    QFETCH(int, triangles);
+    const MeshReadResult result = readPly(sharedTestFile(file));
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(result.warnings, QStringList());
+    QCOMPARE(result.geometry.vertices.size(), vertices);
+    QCOMPARE(result.geometry.colors.size(), vertices);
+    QCOMPARE(result.geometry.indices.size(), 3 * triangles);
+    for (const int index : result.geometry.indices)
+        QVERIFY(index >= 0 && index < vertices);
+}
+
+void TestPlyReader::faultyRealFilesFailCleanly_data()
+{
+    QTest::addColumn<QString>("file");
+    if (!QFileInfo::exists(sharedTestFile(QStringLiteral("MANIFEST.tsv")))) {
+        QTest::newRow("no shared test data") << QString();
+        return;
+    }
+    QFile manifest(sharedTestFile(QStringLiteral("MANIFEST.tsv")));
+    QVERIFY(manifest.open(QIODevice::ReadOnly | QIODevice::Text));
+    while (!manifest.atEnd()) {
+        const QString line = QString::fromUtf8(manifest.readLine());
+        const QString file = line.section(QLatin1Char('\t'), 0, 0);
+        const QString notes = line.section(QLatin1Char('\t'), -1);
+        const bool faulty = notes.contains(QLatin1String("MALFORMED")) ||
+                            notes.contains(QLatin1String("INVALID")) ||
+                            notes.contains(QLatin1String("TRUNCATED")) ||
+                            notes.contains(QLatin1String("CORRUPTED"));
+        if (faulty && file.endsWith(QLatin1String(".ply"), Qt::CaseInsensitive))
+            QTest::newRow(qPrintable(file)) << file;
+    }
+}
+
+void TestPlyReader::faultyRealFilesFailCleanly()
+{
+    SKIP_WITHOUT_SHARED_TESTDATA();
+    QFETCH(QString, file);
+    Mesh mesh;
+    const QByteArray good = plyFile(Format::Ascii, {fourVertices(), faceElement({{3, 0, 1, 2}})});
+    QCOMPARE(loadPly(mesh, write(good, QStringLiteral("good.ply"))), 0);
+    const MeshLists before(mesh);
+
+    const MeshReadResult result = readPly(sharedTestFile(file));
+    QVERIFY(!result.ok() || !result.warnings.isEmpty());
+    if (!result.ok()) {
+        QCOMPARE(loadPly(mesh, sharedTestFile(file)), 1);
+        QVERIFY(MeshLists(mesh) == before);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestPlyReader)
+#include "tst_plyreader.moc"
