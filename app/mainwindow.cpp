@@ -1,0 +1,136 @@
+#include "app/mainwindow.h"
+
+#include "app/about.h"
+#include "app/meshinfo.h"
+#include "files/meshfile.h"
+#include "mesh/mesh.h"
+#include "points/pointcloud.h"
+#include "ui_mainwindow.h"
+#include "view/glwidget.h"
+
+#include <QFileInfo>
+#include <QKeyEvent>
+
+namespace {
+
+// A slider position for a light field: clamped to the slider's range first, so that a wild value
+// from a hand-edited settings file never overflows the conversion, then truncated toward zero.
+int sliderPosition(const QSlider *slider, float value)
+{
+    return int(qBound(float(slider->minimum()), value, float(slider->maximum())));
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent, const QString &meshFile)
+    : QMainWindow(parent)
+    , ui(std::make_unique<Ui::MainWindow>())
+{
+    ui->setupUi(this);
+    glWidget = new GLWidget(this);
+    ui->horizontalLayout_4->addWidget(glWidget);
+
+    if (meshFile.isEmpty()) {
+        // Starting without the sample file is normal: no message, just an empty view.
+        const QString startupFile = QStringLiteral("input_klein.ply");
+        if (QFileInfo::exists(startupFile))
+            loadPly(startupFile);
+        basePath = QFileInfo(startupFile).completeBaseName();
+    } else {
+        loadMeshFile(*theMesh, meshFile);
+        basePath = basePathOf(meshFile);
+    }
+
+    connect(glWidget, &GLWidget::pointAdded, this, &MainWindow::updatePushButtons);
+    connect(glWidget, &GLWidget::glWidgetInitialised, this, &MainWindow::updateLightComboBox);
+    connect(glWidget, &GLWidget::annotationSelected, this, &MainWindow::currentAnnotationChanged);
+
+    initialise();
+    glWidget->initialise();
+    if (!meshFile.isEmpty())
+        glWidget->artefactMatrix = centringMatrix(*theMesh);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::updatePushButtons()
+{
+    const QList<PointCloud> &sets = theMesh->pointClouds;
+    const qsizetype picked = sets.isEmpty() ? 0 : sets.last().points.size();
+
+    ui->pushButton_note->setEnabled(picked == 1);
+    ui->pushButton_distance->setEnabled(picked > 1);
+    ui->pushButton_angle->setEnabled(picked == 3);
+    ui->pushButton_area->setEnabled(picked > 2);
+    ui->pushButton_reset->setEnabled(picked > 0);
+    ui->pushButton_removeLast->setEnabled(picked > 0);
+    // Sorting needs two stored sets besides the current one.
+    ui->pushButton_rearrange->setEnabled(sets.size() > 2);
+}
+
+void MainWindow::updateInfoGroup()
+{
+    const MeshInfo info = meshInfo(*theMesh, glWidget->artefactMatrix);
+    ui->label_infoTriangle_2->setText(QString::number(info.triangles));
+    ui->label_infoHeight_2->setText(formatLength(info.height));
+    ui->label_infoWidth_2->setText(formatLength(info.width));
+    ui->label_infoDepth_2->setText(formatLength(info.depth));
+}
+
+void MainWindow::updateLightComboBox()
+{
+    // A copy: the widgets' change slots write back into the light list while it is loaded.
+    const Light light = glWidget->lights.at(ui->comboBox->currentIndex());
+    ui->checkBox_lightSwitch->setChecked(light.isOn);
+    ui->checkBox_lightVisible->setChecked(light.isVisible);
+    ui->slider_lightIntensity->setValue(light.intensity);
+    ui->slider_lightDistance->setValue(
+        sliderPosition(ui->slider_lightDistance, light.distanceToOrigin));
+    ui->slider_lightHRotation->setValue(sliderPosition(ui->slider_lightHRotation, light.hRotation));
+    // The vertical slider runs upwards, the rotation downwards.
+    ui->slider_lightVRotation->setValue(
+        sliderPosition(ui->slider_lightVRotation, -light.vRotation));
+}
+
+void MainWindow::currentAnnotationChanged()
+{
+    ui->pushButton_delete->setEnabled(true);
+    ui->pushButton_editAnnotation->setEnabled(true);
+}
+
+void MainWindow::initialise()
+{
+    xmlSettingsRead = false;
+    theMesh->pointClouds = {freshCurrentSet()};
+    updatePushButtons();
+    updateInfoGroup();
+    ui->checkBox_lightingSwitch->setChecked(true);
+    ui->checkBox_vertexColors->setChecked(false);
+    ui->checkBox_annotations->setChecked(false);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape)
+        close();
+    else if (event->key() == Qt::Key_Shift)
+        glWidget->shiftPressed = true;
+}
+
+void MainWindow::keyReleaseEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Shift)
+        glWidget->shiftPressed = false;
+}
+
+void MainWindow::on_actionClose_triggered()
+{
+    close();
+}
+
+void MainWindow::on_actionAbout_triggered()
+{
+    About about;
+    about.setWindowTitle(tr("About"));
+    about.exec();
+}

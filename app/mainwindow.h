@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+
+#include <memory>
+
+class GLWidget;
+class QKeyEvent;
+
+namespace Ui {
+class MainWindow;
+}
+
+// The program's one window: the 3D view on the left, the control panel on the right. Panel slots
+// write the view's and the mesh's state directly and repaint.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // Without meshFile the window starts on "input_klein.ply" in the working directory, if any;
+    // with one it starts on that file, centred.
+    explicit MainWindow(QWidget *parent = nullptr, const QString &meshFile = QString());
+    ~MainWindow() override;
+
+    QString basePath; // directory and base name of the mesh file; its settings add ".xml"
+    bool xmlSettingsRead = false; // a settings file was read for the current mesh
+    GLWidget *glWidget = nullptr; // owned by the window as its Qt child
+    const std::unique_ptr<Ui::MainWindow> ui;
+
+public slots:
+    void updatePushButtons();
+    void updateInfoGroup();
+    void updateLightComboBox();
+    void currentAnnotationChanged();
+    // Forgets the per-file state: the point sets, the settings flag and the display switches.
+    void initialise();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+
+private slots:
+    void on_actionClose_triggered();
+    void on_actionAbout_triggered();
+};

@@ -1,0 +1,1089 @@
+#include "app/about.h"
+#include "app/mainwindow.h"
+#include "files/meshfile.h"
+#include "mesh/mesh.h"
+#include "ui_mainwindow.h"
+#include "view/glwidget.h"
+
+#include <QDataStream>
+#include <QDialogButtonBox>
+#include <QSpacerItem>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+constexpr int unbounded = QWIDGETSIZE_MAX;
+
+// Four triangles spanning 30 mm along x, 20 mm along y and 10 mm along z.
+const QList<QVector3D> tetrahedronCorners = {{0, 0, 0}, {30, 0, 0}, {0, 20, 0}, {0, 0, 10}};
+const QList<int> tetrahedronTriangles = {0, 2, 1, 0, 1, 3, 0, 3, 2, 1, 2, 3};
+
+QByteArray asciiPly(const QList<QVector3D> &corners, const QList<int> &triangles)
+{
+    QByteArray ply = "ply\nformat ascii 1.0\n";
+    ply += "element vertex " + QByteArray::number(corners.size()) + "\n";
+    ply += "property float x\nproperty float y\nproperty float z\n";
+    ply += "element face " + QByteArray::number(triangles.size() / 3) + "\n";
+    ply += "property list uchar int vertex_indices\nend_header\n";
+    for (const QVector3D &c : corners)
+        ply += QByteArray::number(c.x()) + ' ' + QByteArray::number(c.y()) + ' ' +
+               QByteArray::number(c.z()) + '\n';
+    for (qsizetype i = 0; i < triangles.size(); i += 3)
+        ply += "3 " + QByteArray::number(triangles[i]) + ' ' +
+               QByteArray::number(triangles[i + 1]) + ' ' + QByteArray::number(triangles[i + 2]) +
+               '\n';
+    return ply;
+}
+
+QByteArray binaryStl(const QList<QVector3D> &corners, const QList<int> &triangles)
+{
+    QByteArray stl(80, '\0');
+    QDataStream out(&stl, QIODevice::Append);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.setFloatingPointPrecision(QDataStream::SinglePrecision);
+    out << quint32(triangles.size() / 3);
+    for (qsizetype i = 0; i < triangles.size(); i += 3) {
+        out << 0.0f << 0.0f << 0.0f; // the reader computes its own normals
+        for (qsizetype k = i; k < i + 3; ++k) {
+            const QVector3D &c = corners[triangles[k]];
+            out << c.x() << c.y() << c.z();
+        }
+        out << quint16(0);
+    }
+    return stl;
+}
+
+void writeFile(const QString &fileName, const QByteArray &contents)
+{
+    QFile file(fileName);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(fileName));
+    QCOMPARE(file.write(contents), contents.size());
+}
+
+QFont headingFont()
+{
+    QFont font = QApplication::font();
+    font.setPointSize(10);
+    font.setBold(true);
+    return font;
+}
+
+// Enumerations and flags as the property tables give them.
+QVariant number(int value)
+{
+    return value;
+}
+
+// The mismatches between an object's properties and the expected ones. Enumerations are compared
+// as numbers; "items" stands for the entries of a combo box.
+QStringList propertyMismatches(const QObject *object, const QVariantMap &expected)
+{
+    QStringList mismatches;
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        QVariant actual;
+        if (it.key() == QLatin1String("items")) {
+            const auto *combo = qobject_cast<const QComboBox *>(object);
+            QStringList items;
+            for (int i = 0; combo && i < combo->count(); ++i)
+                items << combo->itemText(i);
+            actual = items;
+        } else {
+            actual = object->property(it.key().toLatin1());
+            if (actual.metaType() != it.value().metaType())
+                actual.convert(it.value().metaType());
+        }
+        if (actual != it.value())
+            mismatches << QStringLiteral("%1: %2 instead of %3")
+                              .arg(it.key(), QDebug::toString(actual),
+                                   QDebug::toString(it.value()));
+    }
+    return mismatches;
+}
+
+// An item of a layout as the layout tests name it: the object name of a widget or a layout
+// (the class name when it has none), "hspacer" / "vspacer" for the two standard spacers, and for
+// grid items the cell after "@".
+QString describeItem(QLayout *layout, int index)
+{
+    QLayoutItem *item = layout->itemAt(index);
+    QString name;
+    if (QSpacerItem *spacer = item->spacerItem()) {
+        const QSizePolicy policy = spacer->sizePolicy();
+        const auto policies = std::pair(policy.horizontalPolicy(), policy.verticalPolicy());
+        if (spacer->sizeHint() == QSize(40, 20) &&
+            policies == std::pair(QSizePolicy::Expanding, QSizePolicy::Minimum))
+            name = QStringLiteral("hspacer");
+        else if (spacer->sizeHint() == QSize(20, 40) &&
+                 policies == std::pair(QSizePolicy::Minimum, QSizePolicy::Expanding))
+            name = QStringLiteral("vspacer");
+        else
+            name = QStringLiteral("unexpected spacer");
+    } else {
+        const QObject *object = item->widget() ? static_cast<QObject *>(item->widget())
+                                               : static_cast<QObject *>(item->layout());
+        name = object->objectName().isEmpty()
+                   ? QString::fromLatin1(object->metaObject()->className())
+                   : object->objectName();
+    }
+    if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
+        int row, column, rowSpan, columnSpan;
+        grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+        name += QStringLiteral("@%1,%2").arg(row).arg(column);
+    }
+    return name;
+}
+
+// The named widgets and actions among an object's children, in the order they were created.
+QStringList namedChildren(const QObject *parent)
+{
+    QStringList names;
+    for (const QObject *child : parent->children()) {
+        const bool widgetOrAction = child->isWidgetType() || qobject_cast<const QAction *>(child);
+        if (widgetOrAction && !child->objectName().isEmpty() &&
+            !child->objectName().startsWith(QLatin1String("qt_")))
+            names << child->objectName();
+    }
+    return names;
+}
+
+QString actionName(const QAction *action)
+{
+    if (action->isSeparator())
+        return QStringLiteral("-");
+    return action->menu() ? action->menu()->objectName() : action->objectName();
+}
+
+// Accepts the next modal dialog once it is shown and reports what it was.
+class ModalDialogCloser
+{
+public:
+    QString title;
+    bool isAbout = false;
+    bool hasParent = true;
+
+    ModalDialogCloser()
+    {
+        QObject::connect(&timer, &QTimer::timeout, &timer, [this] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            timer.stop();
+            title = dialog->windowTitle();
+            isAbout = qobject_cast<About *>(dialog) != nullptr;
+            hasParent = dialog->parentWidget() != nullptr;
+            dialog->accept();
+        });
+        timer.start(10);
+    }
+
+private:
+    QTimer timer;
+};
+
+// The form as setupUi builds it, before a MainWindow adds the view and loads the first light.
+struct BareForm
+{
+    QMainWindow window;
+    Ui::MainWindow ui;
+
+    BareForm() { ui.setupUi(&window); }
+
+    QObject *find(const QString &name)
+    {
+        return name == window.objectName() ? &window : window.findChild<QObject *>(name);
+    }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Light)
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The view's OpenGL needs, as the program sets them before its application object exists.
+    static void initMain() { QSurfaceFormat::setDefaultFormat(GLWidget::surfaceFormat()); }
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void form_data();
+    void form();
+    void formLayouts_data();
+    void formLayouts();
+    void creationOrder_data();
+    void creationOrder();
+    void menus_data();
+    void menus();
+    void toolBarAndLanguageActionStayEmpty();
+
+    void startUpInWorkingDirectory_data();
+    void startUpInWorkingDirectory();
+    void startUpState();
+    void startUpWithMeshFile_data();
+    void startUpWithMeshFile();
+    void initialiseResetsPerFileState();
+    void pointButtonsFollowTheCurrentSet_data();
+    void pointButtonsFollowTheCurrentSet();
+    void lightPanelShowsSelectedLight_data();
+    void lightPanelShowsSelectedLight();
+    void infoGroupMeasuresTransformedMesh();
+
+    void windowCloses_data();
+    void windowCloses();
+    void shiftTracksPressedState();
+
+    void aboutForm_data();
+    void aboutForm();
+    void aboutOkClosesDialog();
+    void aboutActionShowsTitledDialog();
+
+private:
+    QString projectDirectory;
+    std::unique_ptr<QTemporaryDir> workingDirectory;
+};
+
+void TestMainWindow::initTestCase()
+{
+    projectDirectory = QDir::currentPath();
+}
+
+// Every test starts with an empty mesh in an empty working directory.
+void TestMainWindow::init()
+{
+    *theMesh = Mesh();
+    workingDirectory = std::make_unique<QTemporaryDir>();
+    QVERIFY(workingDirectory->isValid());
+    QVERIFY(QDir::setCurrent(workingDirectory->path()));
+}
+
+void TestMainWindow::cleanup()
+{
+    QDir::setCurrent(projectDirectory);
+    workingDirectory.reset();
+}
+
+void TestMainWindow::form_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("parentName");
+    QTest::addColumn<QVariantMap>("properties");
+
+    const auto row = [](const char *name, const char *className, const char *parentName,
+                        const QVariantMap &properties) {
+        QTest::newRow(name) << QString::fromLatin1(className) << QString::fromLatin1(parentName)
+                            << properties;
+    };
+    const auto action = [&row](const char *name, const char *text, const char *toolTip) {
+        row(name, "QAction", "MainWindow",
+            {{"text", text},
+             {"toolTip", toolTip},
+             {"statusTip", QString()},
+             {"shortcut", QKeySequence()}});
+    };
+    const auto lightSlider = [&row](const char *name, QRect geometry, int orientation, int minimum,
+                                    int maximum, int value) {
+        row(name, "QSlider", "groupBox_lights",
+            {{"geometry", geometry},
+             {"orientation", number(orientation)},
+             {"minimum", minimum},
+             {"maximum", maximum},
+             {"value", value}});
+    };
+    const auto rotationButton = [&row](const char *name, const char *text) {
+        row(name, "QPushButton", "centralWidget", {{"text", text}, {"maximumSize", QSize(45, 40)}});
+    };
+    const auto stepButton = [&row](const char *name, const char *text, bool checked) {
+        row(name, "QRadioButton", "centralWidget",
+            {{"text", QString::fromUtf8(text)},
+             {"checked", checked},
+             {"autoExclusive", true},
+             {"maximumSize", QSize(50, unbounded)}});
+    };
+    const auto pointButton = [&row](const char *name, const char *text, int width) {
+        row(name, "QPushButton", "centralWidget",
+            {{"text", text},
+             {"enabled", false},
+             {"minimumSize", QSize(width, 20)},
+             {"maximumSize", QSize(width, 20)}});
+    };
+    const auto parameter = [&row](const char *label, const char *text, const char *slider,
+                                  int maximum, int pageStep, int value, const char *lineEdit) {
+        row(label, "QLabel", "centralWidget",
+            {{"text", text}, {"minimumSize", QSize(50, 0)}, {"maximumSize", QSize(50, unbounded)}});
+        row(slider, "QSlider", "centralWidget",
+            {{"orientation", number(Qt::Horizontal)},
+             {"minimumSize", QSize(100, 20)},
+             {"maximumSize", QSize(100, 20)},
+             {"minimum", 0},
+             {"maximum", maximum},
+             {"singleStep", 1},
+             {"pageStep", pageStep},
+             {"value", value}});
+        row(lineEdit, "QLineEdit", "centralWidget",
+            {{"text", "0"},
+             {"minimumSize", QSize(30, 0)},
+             {"maximumSize", QSize(30, unbounded)},
+             {"alignment", number(Qt::AlignRight | Qt::AlignVCenter)}});
+    };
+    const auto infoCaption = [&row](const char *name, QRect geometry, const char *text) {
+        row(name, "QLabel", "groupBox",
+            {{"geometry", geometry},
+             {"text", text},
+             {"minimumSize", QSize(60, 0)},
+             {"maximumSize", QSize(60, unbounded)}});
+    };
+    const auto infoValue = [&row](const char *name, QRect geometry, const char *text) {
+        row(name, "QLabel", "groupBox",
+            {{"geometry", geometry},
+             {"text", text},
+             {"minimumSize", QSize(100, 0)},
+             {"maximumSize", QSize(100, unbounded)},
+             {"layoutDirection", number(Qt::LeftToRight)},
+             {"alignment", number(Qt::AlignRight | Qt::AlignVCenter)}});
+    };
+
+    row("MainWindow", "QMainWindow", "", {{"windowTitle", "Orvanex"}, {"size", QSize(1178, 939)}});
+    action("actionOpen", "Open", "Open a ply file and - if possbile - the corresponding xml file");
+    action("actionSave", "Save", "Save current settings (rotation, lighting, etc.) in an xml file");
+    action("actionClose", "Quit", "Quit the program");
+    action("actionScreenshot", "Screenshot", "Make a screenshot of the viewport");
+    action("actionBackground", "Background Color", "Set the background colors");
+    action("actionArtefact", "Artefact Color",
+           "Choose a color for the artefact in case vertex colors are off");
+    action("actionAbout", "About", "Information about this program");
+    action("actionLanguage", "Language", "Select the language for this program");
+    row("centralWidget", "QWidget", "MainWindow", {{"enabled", true}});
+
+    row("label_lights", "QLabel", "centralWidget",
+        {{"text", "Lighting"},
+         {"sizePolicy", QSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred)},
+         {"maximumSize", QSize(200, 20)},
+         {"font", headingFont()},
+         {"mouseTracking", false}});
+    row("checkBox_lightingSwitch", "QCheckBox", "centralWidget",
+        {{"text", "Use Lighting"}, {"checked", true}, {"maximumSize", QSize(200, unbounded)}});
+    row("groupBox_lights", "QGroupBox", "centralWidget",
+        {{"title", "Lights"},
+         {"enabled", true},
+         {"minimumSize", QSize(200, 180)},
+         {"maximumSize", QSize(200, 180)}});
+    row("comboBox", "QComboBox", "groupBox_lights",
+        {{"geometry", QRect(10, 20, 40, 20)},
+         {"maximumSize", QSize(40, unbounded)},
+         {"items", QStringList{"1", "2", "3", "4"}},
+         {"currentIndex", 0}});
+    lightSlider("slider_lightVRotation", {170, 20, 20, 131}, Qt::Vertical, -90, 90, 0);
+    row("label_lightDistance", "QLabel", "groupBox_lights",
+        {{"geometry", QRect(10, 100, 53, 14)}, {"text", "Distance"}});
+    lightSlider("slider_lightDistance", {10, 120, 131, 19}, Qt::Horizontal, 0, 1000, 0);
+    row("label_lightIntensity", "QLabel", "groupBox_lights",
+        {{"geometry", QRect(10, 60, 53, 16)}, {"text", "Intensity"}});
+    lightSlider("slider_lightIntensity", {10, 80, 131, 19}, Qt::Horizontal, 0, 255, 0);
+    row("checkBox_lightSwitch", "QCheckBox", "groupBox_lights",
+        {{"geometry", QRect(60, 20, 91, 18)}, {"text", "Light on/off"}, {"checked", true}});
+    row("checkBox_lightVisible", "QCheckBox", "groupBox_lights",
+        {{"geometry", QRect(60, 40, 101, 18)}, {"text", "Light visible"}, {"checked", true}});
+    lightSlider("slider_lightHRotation", {10, 160, 171, 20}, Qt::Horizontal, 0, 359, 30);
+    row("label_lightHorizontalRotation", "QLabel", "groupBox_lights",
+        {{"geometry", QRect(10, 140, 101, 20)}, {"text", "Horizontal rotation"}});
+
+    row("label_rotation", "QLabel", "centralWidget",
+        {{"text", "Rotation"}, {"maximumSize", QSize(200, unbounded)}, {"font", headingFont()}});
+    rotationButton("pushButton_left", "left");
+    rotationButton("pushButton_up", "up");
+    rotationButton("pushButton_down", "down");
+    rotationButton("pushButton_right", "right");
+    rotationButton("pushButton_center", "x");
+    rotationButton("pushButton_clock", "clock");
+    rotationButton("pushButton_cclock", "cclock");
+    stepButton("radioButton", "1\u00b0", false);
+    stepButton("radioButton_2", "10\u00b0", false);
+    stepButton("radioButton_3", "45\u00b0", false);
+    stepButton("radioButton_4", "90\u00b0", true);
+    stepButton("radioButton_5", "180\u00b0", false);
+    row("radioButton_6", "QRadioButton", "centralWidget",
+        {{"text", QString()},
+         {"checked", false},
+         {"autoExclusive", true},
+         {"layoutDirection", number(Qt::LeftToRight)}});
+    row("lineEdit", "QLineEdit", "centralWidget",
+        {{"text", QString()}, {"minimumSize", QSize(30, 20)}, {"maximumSize", QSize(30, 20)}});
+    row("label", "QLabel", "centralWidget", {{"text", QString::fromUtf8("\u00b0")}});
+
+    row("label_2", "QLabel", "centralWidget",
+        {{"text", "Visual Enhancements"}, {"font", headingFont()}});
+    row("comboBox_enhance", "QComboBox", "centralWidget",
+        {{"items", QStringList{"no Enhancement", "dark edges", "bright edges", "dark valleys"}},
+         {"currentIndex", 0},
+         {"minimumSize", QSize(200, 20)},
+         {"maximumSize", QSize(200, 20)}});
+    parameter("label_Param1", "Strength", "horizontalSlider_param1", 99, 10, 0, "lineEdit_param1");
+    parameter("label_Param2", "Smooth", "horizontalSlider_param2", 10, 1, 3, "lineEdit_param2");
+    row("checkBox_vertexColors", "QCheckBox", "centralWidget",
+        {{"text", "Use vertex colors"},
+         {"enabled", true},
+         {"checked", false},
+         {"maximumSize", QSize(200, unbounded)}});
+
+    row("label_annotations", "QLabel", "centralWidget",
+        {{"text", "Annotations"},
+         {"font", headingFont()},
+         {"minimumSize", QSize(200, 0)},
+         {"maximumSize", QSize(200, unbounded)}});
+    row("checkBox_annotations", "QCheckBox", "centralWidget",
+        {{"text", "Display points and annotations"},
+         {"checked", false},
+         {"minimumSize", QSize(200, 0)},
+         {"maximumSize", QSize(200, unbounded)}});
+    pointButton("pushButton_rearrange", "Rearrange", 65);
+    pointButton("pushButton_editAnnotation", "Edit", 55);
+    pointButton("pushButton_delete", "Delete", 60);
+    row("label_points", "QLabel", "centralWidget",
+        {{"text", "Points"},
+         {"font", headingFont()},
+         {"minimumSize", QSize(200, 0)},
+         {"maximumSize", QSize(200, unbounded)}});
+    pointButton("pushButton_note", "Add annotation (1P)", 200);
+    pointButton("pushButton_distance", "Measure distance (2P+)", 200);
+    pointButton("pushButton_angle", "Measure angle (3P)", 200);
+    pointButton("pushButton_area", "Measure area (3P+)", 200);
+    pointButton("pushButton_removeLast", "Remove last", 90);
+    pointButton("pushButton_reset", "Delete all", 90);
+
+    row("groupBox", "QGroupBox", "centralWidget",
+        {{"title", "Information"},
+         {"minimumSize", QSize(200, 110)},
+         {"maximumSize", QSize(200, 110)}});
+    infoCaption("label_infoTriangle", {10, 20, 60, 16}, "Triangles:");
+    infoCaption("label_infoHeight", {10, 40, 60, 14}, "Height:");
+    infoCaption("label_infoWidth", {10, 60, 60, 14}, "Width:");
+    infoCaption("label_infoDepth", {10, 80, 60, 14}, "Depth:");
+    infoValue("label_infoHeight_2", {90, 40, 100, 14}, "0 mm");
+    infoValue("label_infoDepth_2", {90, 80, 100, 14}, "0 mm");
+    infoValue("label_infoTriangle_2", {90, 20, 100, 16}, "0");
+    infoValue("label_infoWidth_2", {90, 60, 100, 14}, "0 mm");
+
+    row("menuBar", "QMenuBar", "MainWindow",
+        {{"geometry", QRect(0, 0, 1178, 25)},
+         {"locale", QLocale(QLocale::English, QLocale::UnitedStates)}});
+    row("menuDatei", "QMenu", "menuBar", {{"title", "File  "}});
+    row("menuWerkzeuge", "QMenu", "menuBar", {{"title", "Tools "}});
+    row("menuEinstellungen", "QMenu", "menuBar", {{"title", "Options "}});
+    row("menuHelp", "QMenu", "menuBar", {{"title", "Help "}});
+    row("mainToolBar", "QToolBar", "MainWindow", {});
+    row("statusBar", "QStatusBar", "MainWindow", {});
+}
+
+void TestMainWindow::form()
+{
+    QFETCH(QString, className);
+    QFETCH(QString, parentName);
+    QFETCH(QVariantMap, properties);
+
+    BareForm form;
+    const QObject *object = form.find(QString::fromLatin1(QTest::currentDataTag()));
+    if (!object)
+        QFAIL("no such object");
+    QCOMPARE(QString::fromLatin1(object->metaObject()->className()), className);
+    QCOMPARE(object->parent() ? object->parent()->objectName() : QString(), parentName);
+    const QStringList mismatches = propertyMismatches(object, properties);
+    QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join(QLatin1String("; "))));
+}
+
+void TestMainWindow::formLayouts_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<int>("spacing");
+    QTest::addColumn<int>("margin");
+    QTest::addColumn<QLayout::SizeConstraint>("constraint");
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<QList<int>>("stretches"); // empty: all 0
+
+    const auto anySize = QLayout::SetDefaultConstraint;
+    QTest::newRow("horizontalLayout")
+        << "QHBoxLayout" << 6 << 11 << anySize << QStringList{"verticalLayout_2", "verticalLayout"}
+        << QList<int>();
+    QTest::newRow("verticalLayout_2")
+        << "QVBoxLayout" << 6 << 0 << anySize << QStringList{"horizontalLayout_4"} << QList<int>();
+    QTest::newRow("horizontalLayout_4")
+        << "QHBoxLayout" << 6 << 0 << anySize << QStringList{"verticalLayout_4"} << QList<int>();
+    QTest::newRow("verticalLayout_4")
+        << "QVBoxLayout" << 6 << 0 << anySize << QStringList() << QList<int>();
+    QTest::newRow("verticalLayout") << "QVBoxLayout" << 6 << 0 << QLayout::SetFixedSize
+                                    << QStringList{"label_lights",
+                                                   "checkBox_lightingSwitch",
+                                                   "groupBox_lights",
+                                                   "label_rotation",
+                                                   "horizontalLayout_2",
+                                                   "label_2",
+                                                   "comboBox_enhance",
+                                                   "horizontalLayout_7",
+                                                   "horizontalLayout_8",
+                                                   "checkBox_vertexColors",
+                                                   "verticalLayout_5",
+                                                   "groupBox",
+                                                   "vspacer"}
+                                    << QList<int>{600, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    QTest::newRow("horizontalLayout_2")
+        << "QHBoxLayout" << 6 << 0 << QLayout::SetMaximumSize
+        << QStringList{"gridLayout", "verticalLayout_3"} << QList<int>{200, 5000};
+    QTest::newRow("gridLayout") << "QGridLayout" << 6 << 5 << anySize
+                                << QStringList{"pushButton_left@1,0",   "pushButton_up@0,1",
+                                               "pushButton_down@2,1",   "pushButton_right@1,2",
+                                               "pushButton_center@1,1", "pushButton_clock@0,2",
+                                               "pushButton_cclock@0,0"}
+                                << QList<int>();
+    QTest::newRow("verticalLayout_3")
+        << "QVBoxLayout" << 0 << 0 << anySize
+        << QStringList{"radioButton",   "radioButton_2", "radioButton_3",
+                       "radioButton_4", "radioButton_5", "horizontalLayout_3"}
+        << QList<int>();
+    QTest::newRow("horizontalLayout_3")
+        << "QHBoxLayout" << 0 << 0 << anySize
+        << QStringList{"radioButton_6", "lineEdit", "label", "hspacer"} << QList<int>();
+    QTest::newRow("horizontalLayout_7")
+        << "QHBoxLayout" << 10 << 0 << anySize
+        << QStringList{"label_Param1", "horizontalSlider_param1", "lineEdit_param1", "hspacer"}
+        << QList<int>();
+    QTest::newRow("horizontalLayout_8")
+        << "QHBoxLayout" << 10 << 0 << anySize
+        << QStringList{"label_Param2", "horizontalSlider_param2", "lineEdit_param2", "hspacer"}
+        << QList<int>();
+    QTest::newRow("verticalLayout_5")
+        << "QVBoxLayout" << 6 << 0 << anySize
+        << QStringList{"label_annotations", "checkBox_annotations", "horizontalLayout_5",
+                       "label_points",      "pushButton_note",      "pushButton_distance",
+                       "pushButton_angle",  "pushButton_area",      "horizontalLayout_6"}
+        << QList<int>();
+    QTest::newRow("horizontalLayout_5")
+        << "QHBoxLayout" << 10 << 0 << anySize
+        << QStringList{"pushButton_rearrange", "pushButton_editAnnotation", "pushButton_delete",
+                       "hspacer"}
+        << QList<int>();
+    QTest::newRow("horizontalLayout_6")
+        << "QHBoxLayout" << 10 << 0 << anySize
+        << QStringList{"pushButton_removeLast", "pushButton_reset", "hspacer"} << QList<int>();
+}
+
+void TestMainWindow::formLayouts()
+{
+    QFETCH(QString, className);
+    QFETCH(int, spacing);
+    QFETCH(int, margin);
+    QFETCH(QLayout::SizeConstraint, constraint);
+    QFETCH(QStringList, items);
+    QFETCH(QList<int>, stretches);
+
+    BareForm form;
+    auto *layout = form.window.findChild<QLayout *>(QString::fromLatin1(QTest::currentDataTag()));
+    if (!layout)
+        QFAIL("no such layout");
+    QCOMPARE(QString::fromLatin1(layout->metaObject()->className()), className);
+    QCOMPARE(layout->spacing(), spacing);
+    QCOMPARE(layout->contentsMargins(), QMargins(margin, margin, margin, margin));
+    QCOMPARE(layout->sizeConstraint(), constraint);
+    QStringList actualItems;
+    for (int i = 0; i < layout->count(); ++i)
+        actualItems << describeItem(layout, i);
+    QCOMPARE(actualItems, items);
+    if (auto *box = qobject_cast<QBoxLayout *>(layout)) {
+        QList<int> actualStretches;
+        for (int i = 0; i < box->count(); ++i)
+            actualStretches << box->stretch(i);
+        if (stretches.isEmpty())
+            stretches.fill(0, box->count());
+        QCOMPARE(actualStretches, stretches);
+    }
+}
+
+void TestMainWindow::creationOrder_data()
+{
+    QTest::addColumn<QStringList>("children");
+
+    QTest::newRow("MainWindow") << QStringList{
+        "actionOpen",       "actionSave",     "actionClose", "actionScreenshot",
+        "actionBackground", "actionArtefact", "actionAbout", "actionLanguage",
+        "centralWidget",    "menuBar",        "mainToolBar", "statusBar"};
+    QTest::newRow("centralWidget") << QStringList{"label_lights",
+                                                  "checkBox_lightingSwitch",
+                                                  "groupBox_lights",
+                                                  "label_rotation",
+                                                  "pushButton_left",
+                                                  "pushButton_up",
+                                                  "pushButton_down",
+                                                  "pushButton_right",
+                                                  "pushButton_center",
+                                                  "pushButton_clock",
+                                                  "pushButton_cclock",
+                                                  "radioButton",
+                                                  "radioButton_2",
+                                                  "radioButton_3",
+                                                  "radioButton_4",
+                                                  "radioButton_5",
+                                                  "radioButton_6",
+                                                  "lineEdit",
+                                                  "label",
+                                                  "label_2",
+                                                  "comboBox_enhance",
+                                                  "label_Param1",
+                                                  "horizontalSlider_param1",
+                                                  "lineEdit_param1",
+                                                  "label_Param2",
+                                                  "horizontalSlider_param2",
+                                                  "lineEdit_param2",
+                                                  "checkBox_vertexColors",
+                                                  "label_annotations",
+                                                  "checkBox_annotations",
+                                                  "pushButton_rearrange",
+                                                  "pushButton_editAnnotation",
+                                                  "pushButton_delete",
+                                                  "label_points",
+                                                  "pushButton_note",
+                                                  "pushButton_distance",
+                                                  "pushButton_angle",
+                                                  "pushButton_area",
+                                                  "pushButton_removeLast",
+                                                  "pushButton_reset",
+                                                  "groupBox"};
+    QTest::newRow("groupBox_lights") << QStringList{"comboBox",
+                                                    "slider_lightVRotation",
+                                                    "label_lightDistance",
+                                                    "slider_lightDistance",
+                                                    "label_lightIntensity",
+                                                    "slider_lightIntensity",
+                                                    "checkBox_lightSwitch",
+                                                    "checkBox_lightVisible",
+                                                    "slider_lightHRotation",
+                                                    "label_lightHorizontalRotation"};
+    QTest::newRow("groupBox") << QStringList{
+        "label_infoTriangle", "label_infoHeight",  "label_infoWidth",      "label_infoDepth",
+        "label_infoHeight_2", "label_infoDepth_2", "label_infoTriangle_2", "label_infoWidth_2"};
+    QTest::newRow("menuBar") << QStringList{"menuDatei", "menuWerkzeuge", "menuEinstellungen",
+                                            "menuHelp"};
+    QTest::newRow("About") << QStringList{"buttonBox", "label", "label_2", "label_3"};
+}
+
+void TestMainWindow::creationOrder()
+{
+    QFETCH(QStringList, children);
+
+    BareForm form;
+    About about;
+    const QString name = QString::fromLatin1(QTest::currentDataTag());
+    const QObject *parent = name == about.objectName() ? &about : form.find(name);
+    if (!parent)
+        QFAIL("no such object");
+    QCOMPARE(namedChildren(parent), children);
+}
+
+void TestMainWindow::menus_data()
+{
+    QTest::addColumn<QStringList>("actions"); // "-" for a separator
+
+    QTest::newRow("menuBar") << QStringList{"menuDatei", "menuWerkzeuge", "menuEinstellungen",
+                                            "menuHelp"};
+    QTest::newRow("menuDatei") << QStringList{"actionOpen", "actionSave", "-", "actionClose"};
+    QTest::newRow("menuWerkzeuge") << QStringList{"actionScreenshot"};
+    QTest::newRow("menuEinstellungen") << QStringList{"actionBackground", "actionArtefact"};
+    QTest::newRow("menuHelp") << QStringList{"actionAbout"};
+    QTest::newRow("mainToolBar") << QStringList();
+}
+
+void TestMainWindow::menus()
+{
+    QFETCH(QStringList, actions);
+
+    BareForm form;
+    auto *holder = qobject_cast<QWidget *>(form.find(QString::fromLatin1(QTest::currentDataTag())));
+    if (!holder)
+        QFAIL("no such widget");
+    QStringList actual;
+    for (const QAction *action : holder->actions())
+        actual << actionName(action);
+    QCOMPARE(actual, actions);
+}
+
+void TestMainWindow::toolBarAndLanguageActionStayEmpty()
+{
+    BareForm form;
+    QCOMPARE(form.window.toolBarArea(form.ui.mainToolBar), Qt::TopToolBarArea);
+    QVERIFY(form.ui.actionLanguage->associatedObjects().isEmpty());
+    QCOMPARE(form.ui.statusBar->currentMessage(), QString());
+}
+
+void TestMainWindow::startUpInWorkingDirectory_data()
+{
+    QTest::addColumn<QByteArray>("startUpFile"); // null: none
+    QTest::addColumn<QStringList>("info");       // triangles, height, width, depth
+
+    QTest::newRow("no start-up file") << QByteArray() << QStringList{"0", "0 mm", "0 mm", "0 mm"};
+    QTest::newRow("start-up mesh") << asciiPly(tetrahedronCorners, tetrahedronTriangles)
+                                   << QStringList{"4", "20 mm", "30 mm", "10 mm"};
+    QTest::newRow("unreadable start-up file")
+        << QByteArray("not a mesh\n") << QStringList{"0", "0 mm", "0 mm", "0 mm"};
+}
+
+// Whatever the start-up file holds, the window starts and its settings belong beside that file.
+void TestMainWindow::startUpInWorkingDirectory()
+{
+    QFETCH(QByteArray, startUpFile);
+    QFETCH(QStringList, info);
+
+    if (!startUpFile.isNull())
+        writeFile(QStringLiteral("input_klein.ply"), startUpFile);
+    MainWindow window;
+    QCOMPARE(window.basePath, QStringLiteral("input_klein"));
+    QCOMPARE(window.xmlSettingsRead, false);
+    const QStringList shown{
+        window.ui->label_infoTriangle_2->text(), window.ui->label_infoHeight_2->text(),
+        window.ui->label_infoWidth_2->text(), window.ui->label_infoDepth_2->text()};
+    QCOMPARE(shown, info);
+}
+
+void TestMainWindow::startUpState()
+{
+    MainWindow window;
+    const Ui::MainWindow &ui = *window.ui;
+
+    // The view sits beside the empty column the form left for it.
+    QCOMPARE(ui.horizontalLayout_4->count(), 2);
+    QCOMPARE(ui.horizontalLayout_4->itemAt(0)->layout(), ui.verticalLayout_4);
+    QCOMPARE(ui.horizontalLayout_4->itemAt(1)->widget(), window.glWidget);
+    QCOMPARE(window.glWidget->parentWidget(), ui.centralWidget);
+
+    QCOMPARE(theMesh->pointClouds.size(), 1);
+    const PointCloud &current = theMesh->pointClouds.last();
+    QVERIFY(current.points.isEmpty());
+    QCOMPARE(current.color, QColor(0, 0, 255));
+    QCOMPARE(current.typeId, 0);
+
+    // The panel shows the first default light.
+    QCOMPARE(ui.comboBox->currentIndex(), 0);
+    QVERIFY(ui.checkBox_lightSwitch->isChecked());
+    QVERIFY(ui.checkBox_lightVisible->isChecked());
+    QCOMPARE(ui.slider_lightIntensity->value(), 255);
+    QCOMPARE(ui.slider_lightDistance->value(), 100);
+    QCOMPARE(ui.slider_lightHRotation->value(), 0);
+    QCOMPARE(ui.slider_lightVRotation->value(), -10);
+
+    QVERIFY(ui.checkBox_lightingSwitch->isChecked());
+    QVERIFY(ui.groupBox_lights->isEnabled());
+    QVERIFY(!ui.checkBox_vertexColors->isChecked());
+    QVERIFY(!ui.checkBox_annotations->isChecked());
+    QVERIFY(ui.radioButton_4->isChecked());
+    QCOMPARE(ui.lineEdit_param1->text(), QStringLiteral("0"));
+    QCOMPARE(ui.lineEdit_param2->text(), QStringLiteral("0"));
+    QCOMPARE(ui.horizontalSlider_param2->value(), 3);
+
+    for (const QPushButton *button :
+         {ui.pushButton_note, ui.pushButton_distance, ui.pushButton_angle, ui.pushButton_area,
+          ui.pushButton_removeLast, ui.pushButton_reset, ui.pushButton_rearrange,
+          ui.pushButton_editAnnotation, ui.pushButton_delete})
+        QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
+}
+
+void TestMainWindow::startUpWithMeshFile_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("contents");
+
+    QTest::newRow("PLY") << "scan.ply" << asciiPly(tetrahedronCorners, tetrahedronTriangles);
+    QTest::newRow("STL") << "scan.stl" << binaryStl(tetrahedronCorners, tetrahedronTriangles);
+}
+
+// A mesh named at start-up replaces the start-up file and is centred on the origin.
+void TestMainWindow::startUpWithMeshFile()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, contents);
+
+    writeFile(QStringLiteral("input_klein.ply"),
+              asciiPly({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2}));
+    QTemporaryDir meshDirectory;
+    const QString meshFile = meshDirectory.filePath(fileName);
+    writeFile(meshFile, contents);
+
+    MainWindow window(nullptr, meshFile);
+    QCOMPARE(window.basePath, meshDirectory.filePath(QStringLiteral("scan")));
+    QCOMPARE(window.ui->label_infoTriangle_2->text(), QStringLiteral("4"));
+    QCOMPARE(window.ui->label_infoWidth_2->text(), QStringLiteral("30 mm"));
+    QVERIFY(!theMesh->center.isNull());
+    QCOMPARE(window.glWidget->artefactMatrix, centringMatrix(*theMesh));
+    QCOMPARE(window.glWidget->artefactMatrix.map(theMesh->center), QVector3D());
+    QCOMPARE(theMesh->pointClouds.size(), 1);
+}
+
+void TestMainWindow::initialiseResetsPerFileState()
+{
+    writeFile(QStringLiteral("input_klein.ply"),
+              asciiPly(tetrahedronCorners, tetrahedronTriangles));
+    MainWindow window;
+    Ui::MainWindow &ui = *window.ui;
+    window.xmlSettingsRead = true;
+    PointCloud stored;
+    stored.points = {{1, 2, 3}};
+    theMesh->pointClouds = {stored, stored, stored};
+    window.updatePushButtons();
+    QVERIFY(ui.pushButton_rearrange->isEnabled());
+    ui.checkBox_lightingSwitch->setChecked(false);
+    ui.checkBox_vertexColors->setChecked(true);
+    ui.checkBox_annotations->setChecked(true);
+    ui.label_infoTriangle_2->setText(QStringLiteral("stale"));
+
+    window.initialise();
+    QCOMPARE(window.xmlSettingsRead, false);
+    QCOMPARE(theMesh->pointClouds.size(), 1);
+    QVERIFY(theMesh->pointClouds[0].points.isEmpty());
+    QCOMPARE(theMesh->pointClouds[0].color, QColor(Qt::blue));
+    QVERIFY(!ui.pushButton_rearrange->isEnabled());
+    QVERIFY(!ui.pushButton_note->isEnabled());
+    QCOMPARE(ui.label_infoTriangle_2->text(), QStringLiteral("4"));
+    QVERIFY(ui.checkBox_lightingSwitch->isChecked());
+    QVERIFY(!ui.checkBox_vertexColors->isChecked());
+    QVERIFY(!ui.checkBox_annotations->isChecked());
+}
+
+void TestMainWindow::pointButtonsFollowTheCurrentSet_data()
+{
+    QTest::addColumn<int>("storedSets");
+    QTest::addColumn<int>("pickedPoints");
+    QTest::addColumn<QStringList>("enabled");
+
+    QTest::newRow("nothing picked") << 0 << 0 << QStringList();
+    QTest::newRow("one point") << 0 << 1
+                               << QStringList{"pushButton_note", "pushButton_reset",
+                                              "pushButton_removeLast"};
+    QTest::newRow("two points") << 0 << 2
+                                << QStringList{"pushButton_distance", "pushButton_reset",
+                                               "pushButton_removeLast"};
+    QTest::newRow("three points") << 0 << 3
+                                  << QStringList{"pushButton_distance", "pushButton_angle",
+                                                 "pushButton_area", "pushButton_reset",
+                                                 "pushButton_removeLast"};
+    QTest::newRow("four points") << 0 << 4
+                                 << QStringList{"pushButton_distance", "pushButton_area",
+                                                "pushButton_reset", "pushButton_removeLast"};
+    QTest::newRow("one stored set") << 1 << 0 << QStringList();
+    QTest::newRow("two stored sets") << 2 << 0 << QStringList{"pushButton_rearrange"};
+    QTest::newRow("two stored sets, one point")
+        << 2 << 1
+        << QStringList{"pushButton_note", "pushButton_reset", "pushButton_removeLast",
+                       "pushButton_rearrange"};
+}
+
+// Each state is reached from states that enable other buttons, so a button the rule leaves
+// disabled must really be switched off. Edit and Delete belong to the label selection.
+void TestMainWindow::pointButtonsFollowTheCurrentSet()
+{
+    QFETCH(int, storedSets);
+    QFETCH(int, pickedPoints);
+    QFETCH(QStringList, enabled);
+
+    const auto setSets = [](int stored, int picked) {
+        PointCloud set;
+        set.points = {{1, 0, 0}};
+        theMesh->pointClouds = QList<PointCloud>(stored, set);
+        theMesh->pointClouds << freshCurrentSet();
+        theMesh->pointClouds.last().points = QList<QVector3D>(picked, QVector3D(0, 1, 0));
+    };
+    const QStringList governed{
+        "pushButton_note",  "pushButton_distance",   "pushButton_angle",    "pushButton_area",
+        "pushButton_reset", "pushButton_removeLast", "pushButton_rearrange"};
+
+    MainWindow window;
+    window.currentAnnotationChanged();
+    for (const auto &[stored, picked] : {std::pair(2, 3), std::pair(0, 1)}) {
+        setSets(stored, picked);
+        window.updatePushButtons();
+        setSets(storedSets, pickedPoints);
+        window.updatePushButtons();
+        QStringList actual;
+        for (const QString &name : governed) {
+            if (window.findChild<QPushButton *>(name)->isEnabled())
+                actual << name;
+        }
+        QCOMPARE(actual, enabled);
+        QVERIFY(window.ui->pushButton_editAnnotation->isEnabled());
+        QVERIFY(window.ui->pushButton_delete->isEnabled());
+    }
+}
+
+void TestMainWindow::lightPanelShowsSelectedLight_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<Light>("light");
+    QTest::addColumn<QList<int>>("shown"); // switch, visible, intensity, distance, h, v
+
+    const auto light = [](bool on, bool visible, int intensity, float distance, float h, float v) {
+        Light l;
+        l.isOn = on;
+        l.isVisible = visible;
+        l.intensity = intensity;
+        l.distanceToOrigin = distance;
+        l.hRotation = h;
+        l.vRotation = v;
+        return l;
+    };
+    QTest::newRow("light 4, off and hidden")
+        << 3 << light(false, false, 40, 250, 120, 30) << QList<int>{0, 0, 40, 250, 120, -30};
+    QTest::newRow("light 2, fractions truncated toward zero")
+        << 1 << light(true, true, 200, 99.9f, 30.7f, -10.9f) << QList<int>{1, 1, 200, 99, 30, 10};
+    QTest::newRow("light 3, negative vertical fraction")
+        << 2 << light(true, false, 0, 0.5f, 359.9f, 10.9f) << QList<int>{1, 0, 0, 0, 359, -10};
+    QTest::newRow("out of range, clamped by the sliders")
+        << 1 << light(true, true, 300, 1500, 400, -120) << QList<int>{1, 1, 255, 1000, 359, 90};
+    QTest::newRow("far beyond the integer range")
+        << 2 << light(true, true, 255, 1e12f, -1e12f, 1e12f) << QList<int>{1, 1, 255, 1000, 0, -90};
+}
+
+void TestMainWindow::lightPanelShowsSelectedLight()
+{
+    QFETCH(int, index);
+    QFETCH(Light, light);
+    QFETCH(QList<int>, shown);
+
+    MainWindow window;
+    const Ui::MainWindow &ui = *window.ui;
+    window.glWidget->lights[index] = light;
+    ui.comboBox->setCurrentIndex(index);
+    window.updateLightComboBox();
+    const QList<int> actual{
+        ui.checkBox_lightSwitch->isChecked(), ui.checkBox_lightVisible->isChecked(),
+        ui.slider_lightIntensity->value(),    ui.slider_lightDistance->value(),
+        ui.slider_lightHRotation->value(),    ui.slider_lightVRotation->value()};
+    QCOMPARE(actual, shown);
+}
+
+// The panel measures the artefact as it is turned, not as it was read.
+void TestMainWindow::infoGroupMeasuresTransformedMesh()
+{
+    writeFile(QStringLiteral("input_klein.ply"),
+              asciiPly(tetrahedronCorners, tetrahedronTriangles));
+    MainWindow window;
+    window.glWidget->artefactMatrix.rotate(90, 0, 0, 1);
+    window.updateInfoGroup();
+    QCOMPARE(window.ui->label_infoTriangle_2->text(), QStringLiteral("4"));
+    QCOMPARE(window.ui->label_infoHeight_2->text(), QStringLiteral("30 mm"));
+    QCOMPARE(window.ui->label_infoWidth_2->text(), QStringLiteral("20 mm"));
+    QCOMPARE(window.ui->label_infoDepth_2->text(), QStringLiteral("10 mm"));
+}
+
+void TestMainWindow::windowCloses_data()
+{
+    QTest::addColumn<bool>("byEscape");
+    QTest::newRow("Escape") << true;
+    QTest::newRow("Quit") << false;
+}
+
+void TestMainWindow::windowCloses()
+{
+    QFETCH(bool, byEscape);
+
+    MainWindow window;
+    window.show();
+    QVERIFY(window.isVisible());
+    if (byEscape)
+        QTest::keyClick(&window, Qt::Key_Escape);
+    else
+        window.ui->actionClose->trigger();
+    QVERIFY(!window.isVisible());
+}
+
+// Shift switches the view's right-button drag while it is held; other keys end at the window.
+void TestMainWindow::shiftTracksPressedState()
+{
+    MainWindow window;
+    const auto send = [&window](QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent event(type, key, modifiers);
+        QApplication::sendEvent(&window, &event);
+        return event.isAccepted();
+    };
+
+    QVERIFY(!window.glWidget->shiftPressed);
+    send(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+    QVERIFY(window.glWidget->shiftPressed);
+    QVERIFY(send(QEvent::KeyPress, Qt::Key_A, Qt::ShiftModifier));
+    QVERIFY(send(QEvent::KeyRelease, Qt::Key_A, Qt::ShiftModifier));
+    QVERIFY(window.glWidget->shiftPressed);
+    send(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
+    QVERIFY(!window.glWidget->shiftPressed);
+    QVERIFY(send(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier));
+    QVERIFY(!window.glWidget->shiftPressed);
+}
+
+void TestMainWindow::aboutForm_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QVariantMap>("properties");
+
+    const auto label = [](const char *name, int y, const char *text) {
+        QTest::newRow(name) << "QLabel"
+                            << QVariantMap{{"geometry", QRect(30, y, 261, 16)},
+                                           {"text", text},
+                                           {"alignment", number(Qt::AlignLeft | Qt::AlignTop)},
+                                           {"wordWrap", true}};
+    };
+    QTest::newRow("About") << "About"
+                           << QVariantMap{{"windowTitle", "Dialog"}, {"size", QSize(259, 228)}};
+    QTest::newRow("buttonBox") << "QDialogButtonBox"
+                               << QVariantMap{{"geometry", QRect(70, 180, 101, 32)},
+                                              {"maximumSize", QSize(200, unbounded)},
+                                              {"orientation", number(Qt::Horizontal)},
+                                              {"standardButtons", number(QDialogButtonBox::Ok)},
+                                              {"centerButtons", true}};
+    label("label", 30, "Orvanex was written by");
+    label("label_2", 50, "The Orvanex developers");
+    label("label_3", 100, "Version: 0.8 (2013)");
+}
+
+void TestMainWindow::aboutForm()
+{
+    QFETCH(QString, className);
+    QFETCH(QVariantMap, properties);
+
+    About about;
+    const QString name = QString::fromLatin1(QTest::currentDataTag());
+    QObject *object = name == about.objectName() ? &about : about.findChild<QObject *>(name);
+    if (!object)
+        QFAIL("no such object");
+    QCOMPARE(QString::fromLatin1(object->metaObject()->className()), className);
+    const QStringList mismatches = propertyMismatches(object, properties);
+    QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join(QLatin1String("; "))));
+}
+
+void TestMainWindow::aboutOkClosesDialog()
+{
+    About about;
+    about.open();
+    QVERIFY(about.isVisible());
+    QTest::mouseClick(about.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok),
+                      Qt::LeftButton);
+    QVERIFY(!about.isVisible());
+    QCOMPARE(about.result(), int(QDialog::Accepted));
+}
+
+// Each use of the Help entry opens a fresh, parentless dialog titled "About" and blocks until it
+// is closed.
+void TestMainWindow::aboutActionShowsTitledDialog()
+{
+    MainWindow window;
+    for (int use = 0; use < 2; ++use) {
+        ModalDialogCloser closer;
+        window.ui->actionAbout->trigger();
+        QVERIFY(closer.isAbout);
+        QCOMPARE(closer.title, QStringLiteral("About"));
+        QVERIFY(!closer.hasParent);
+    }
+    const QWidgetList topLevels = QApplication::topLevelWidgets();
+    QVERIFY(std::none_of(topLevels.cbegin(), topLevels.cend(),
+                         [](QWidget *w) { return qobject_cast<About *>(w); }));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
