@@ -9,9 +9,12 @@
 #include <QOpenGLShaderProgram>
 #include <QOpenGLWidget>
 #include <QPoint>
+#include <QString>
+#include <QSurfaceFormat>
 #include <QVector3D>
 
 #include <array>
+#include <optional>
 
 // The 3D view: draws the global mesh, the four lights, the picked point sets and the annotation
 // labels. It holds view state only; panel slots write its fields and then call updateGL().
@@ -26,6 +29,10 @@ public:
         int smooth;
     };
 
+    // What the view needs from OpenGL. Set it as the default format before the application
+    // object exists, so that the window composing the view shares it.
+    static QSurfaceFormat surfaceFormat();
+
     explicit GLWidget(QWidget *parent = nullptr);
     ~GLWidget() override;
 
@@ -39,6 +46,9 @@ public:
     QMatrix4x4 modelViewProjection() const;
     // Paints the frame at once.
     void updateGL();
+    // Empty once the first frame found OpenGL 3.0 and built its shader programs; otherwise one
+    // line saying what is missing. The view then paints nothing but a cleared frame.
+    QString glProblem() const;
 
     bool shiftPressed = false;
     bool lighting = true;
@@ -46,12 +56,12 @@ public:
     int enhancementMode = 0;
     std::array<EnhancementParameters, 4> enhancementParameters{};
     bool paintAnnotations = false;
-    QMatrix4x4 artefactMatrix; // not touched by initialise()
-    double camVerticalRotation = 0; // degrees, within [-90, 90]
+    QMatrix4x4 artefactMatrix;        // not touched by initialise()
+    double camVerticalRotation = 0;   // degrees, within [-90, 90]
     double camHorizontalRotation = 0; // degrees, within [0, 360)
     double camDistanceToOrigin = 150;
     QVector3D camCenter;
-    QVector3D camPosition; // eye position of the last frame
+    QVector3D camPosition;          // eye position of the last frame
     QVector3D backgroundLowerColor; // red, green, blue in 0..1
     QVector3D backgroundUpperColor;
     int selectedAnnotation = -1; // index of the selected stored point set, -1 for none
@@ -62,9 +72,10 @@ public:
     QMatrix4x4 viewMatrix;
     QMatrix4x4 lightMarkerMatrix;
     QMatrix4x4 cameraRotationMatrix;
-    QOpenGLShaderProgram lightingProgram;
-    QOpenGLShaderProgram coloringProgram;
-    QOpenGLShaderProgram singleColorProgram;
+    // Built with each GL context, which Qt may replace when the widget changes windows.
+    std::optional<QOpenGLShaderProgram> lightingProgram;
+    std::optional<QOpenGLShaderProgram> coloringProgram;
+    std::optional<QOpenGLShaderProgram> singleColorProgram;
     QOpenGLBuffer vertexBuffer;
     QOpenGLBuffer colorBuffer;
     QOpenGLBuffer normalBuffer;
@@ -77,9 +88,11 @@ public slots:
     void setZoomLevel(double level, bool relative);
     void setCamVerticalRotation(double radius, bool relative);
     void setCamHorizontalRotation(double radius, bool relative);
+    // Both ignore an index outside 0..3.
     void setLightHorizontalRotation(int index, double position);
     void setLightVerticalRotation(int index, double position);
-    // Uploads the global mesh and the light-marker model; needs the context current.
+    // Uploads the global mesh and the light-marker model. Before the view's first frame there is
+    // nothing to upload to; that frame uploads the mesh as it is then.
     void fillBuffers();
 
 signals:
@@ -91,4 +104,24 @@ protected:
     void initializeGL() override;
     void resizeGL(int width, int height) override;
     void paintGL() override;
+
+private:
+    void releaseGL();
+    void uploadMesh();
+    void uploadColors();
+    void uploadMarkers();
+    void recreateBuffer(QOpenGLBuffer &buffer, const void *contents, qsizetype bytes);
+
+    void paintBackground();
+    void paintLitMesh();
+    void paintLightMarkers();
+    void paintUnlitMesh();
+    void drawMeshTriangles();
+    void paintPointSets();
+    void paintLabelOverlay();
+
+    QString problem;
+    // What the mesh buffers hold: a frame draws these, whatever the mesh has become since.
+    int uploadedIndexCount = 0;
+    int uploadedMarkerVertexCount = 0;
 };

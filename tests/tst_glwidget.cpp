@@ -1,0 +1,559 @@
+// The view's pictures, read back from a hidden widget of a known size: background, mesh shading,
+// light markers, point sets and the label column.
+#include "mesh/mesh.h"
+#include "view/glwidget.h"
+#include "view/shaderprogram.h"
+
+#include <QApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+#include <cmath>
+
+Q_DECLARE_METATYPE(Light)
+
+namespace {
+
+constexpr int viewWidth = 200;
+constexpr int viewHeight = 150;
+
+// A square of side 2 x `half` in the plane z = 0, facing +z (counter-clockwise from there),
+// moved by `placement`; one colour at every corner.
+MeshGeometry square(float half, const QMatrix4x4 &placement = QMatrix4x4(),
+                    const QVector3D &color = QVector3D(1, 1, 1))
+{
+    MeshGeometry geometry;
+    for (const QVector3D &corner : {QVector3D(-half, -half, 0), QVector3D(half, -half, 0),
+                                    QVector3D(half, half, 0), QVector3D(-half, half, 0)}) {
+        geometry.vertices << placement.map(corner);
+        geometry.colors << color;
+    }
+    geometry.indices = {0, 1, 2, 0, 2, 3};
+    return geometry;
+}
+
+QList<Light> lightsOff()
+{
+    QList<Light> lights = defaultLights();
+    for (Light &light : lights) {
+        light.isOn = false;
+        light.isVisible = false;
+    }
+    return lights;
+}
+
+Light lightAt(float vRotation, float hRotation, int intensity)
+{
+    Light light;
+    light.isOn = true;
+    light.isVisible = false;
+    light.vRotation = vRotation;
+    light.hRotation = hRotation;
+    light.intensity = intensity;
+    return light;
+}
+
+QString describe(QRgb pixel)
+{
+    return QStringLiteral("(%1, %2, %3)").arg(qRed(pixel)).arg(qGreen(pixel)).arg(qBlue(pixel));
+}
+
+bool near(QRgb pixel, const QColor &expected, int tolerance = 2)
+{
+    return qAbs(qRed(pixel) - expected.red()) <= tolerance &&
+           qAbs(qGreen(pixel) - expected.green()) <= tolerance &&
+           qAbs(qBlue(pixel) - expected.blue()) <= tolerance;
+}
+
+// The point of the plane z = 0 behind the centre of a pixel, for the default camera: 150 in
+// front of the origin, 60 degrees vertical field of view.
+QVector3D surfacePoint(const QPoint &pixel)
+{
+    const double reach = 150 * std::tan(qDegreesToRadians(30.0));
+    const double x = (pixel.x() + 0.5) / viewWidth * 2 - 1;
+    const double y = 1 - (pixel.y() + 0.5) / viewHeight * 2;
+    return QVector3D(float(x * reach * viewWidth / viewHeight), float(y * reach), 0);
+}
+
+bool closeTo(const QVector3D &a, const QVector3D &b)
+{
+    return (a - b).length() < 1e-3f;
+}
+
+// The translucent red of a leader line, as it shows over the grey background of these tests.
+bool isLeaderRed(QRgb pixel)
+{
+    return qRed(pixel) > 150 && qRed(pixel) - qGreen(pixel) > 60 && qRed(pixel) - qBlue(pixel) > 60;
+}
+
+bool anyPixel(const QImage &image, const QRect &area, bool (*test)(QRgb))
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (test(image.pixel(x, y)))
+                return true;
+    return false;
+}
+
+} // namespace
+
+class TestGLWidget : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void backgroundGradient();
+    void unlitMesh_data();
+    void unlitMesh();
+    void litMesh_data();
+    void litMesh();
+    void frameUpdatesCameraAndLights();
+    void lightMarker_data();
+    void lightMarker();
+    void pointSets_data();
+    void pointSets();
+    void labelBox_data();
+    void labelBox();
+    void leaderLine_data();
+    void leaderLine();
+    void brokenShadersAreReported_data();
+    void brokenShadersAreReported();
+
+private:
+    QImage frame();
+    void setMesh(MeshGeometry geometry);
+    void useGreyBackground();
+
+    GLWidget *view = nullptr;
+};
+
+void TestGLWidget::initTestCase()
+{
+    view = new GLWidget;
+    view->setAttribute(Qt::WA_DontShowOnScreen);
+    view->resize(viewWidth, viewHeight);
+    view->show();
+    QVERIFY(!view->grabFramebuffer().isNull());
+    QVERIFY2(view->glProblem().isEmpty(), qPrintable(view->glProblem()));
+}
+
+void TestGLWidget::cleanupTestCase()
+{
+    delete view;
+}
+
+void TestGLWidget::init()
+{
+    setMesh(MeshGeometry());
+    theMesh->pointClouds = {freshCurrentSet()};
+    view->initialise();
+    view->artefactMatrix.setToIdentity();
+}
+
+QImage TestGLWidget::frame()
+{
+    const QImage image = view->grabFramebuffer();
+    if (image.size() != QSize(viewWidth, viewHeight))
+        qFatal("the view rendered %dx%d", image.width(), image.height());
+    return image;
+}
+
+void TestGLWidget::setMesh(MeshGeometry geometry)
+{
+    theMesh->setGeometry(std::move(geometry));
+    view->fillBuffers();
+}
+
+void TestGLWidget::useGreyBackground()
+{
+    view->backgroundLowerColor = view->backgroundUpperColor = QVector3D(0.5f, 0.5f, 0.5f);
+}
+
+void TestGLWidget::backgroundGradient()
+{
+    view->backgroundLowerColor = QVector3D(1, 0, 0);
+    view->backgroundUpperColor = QVector3D(0, 0, 1);
+    const QImage image = frame();
+    for (int x : {0, viewWidth / 2, viewWidth - 1}) {
+        QVERIFY2(near(image.pixel(x, 0), QColor(0, 0, 255)),
+                 qPrintable(describe(image.pixel(x, 0))));
+        const QRgb bottom = image.pixel(x, viewHeight - 1);
+        QVERIFY2(near(bottom, QColor(255, 0, 0)), qPrintable(describe(bottom)));
+        const QRgb middle = image.pixel(x, viewHeight / 2);
+        QVERIFY2(near(middle, QColor(127, 0, 127)), qPrintable(describe(middle)));
+    }
+}
+
+void TestGLWidget::unlitMesh_data()
+{
+    QTest::addColumn<bool>("vertexColors");
+    QTest::addColumn<float>("factor");
+    QTest::addColumn<int>("unusedVertices");
+    QTest::addColumn<int>("hiddenTriangles");
+    QTest::addColumn<QColor>("expected");
+
+    // Vertex colour (0.2, 0.4, 0.8), flat colour (0.9, 0.5, 0.1).
+    QTest::newRow("flat colour") << false << 1.0f << 0 << 0 << QColor(230, 128, 26);
+    QTest::newRow("flat colour, enhanced") << false << 0.5f << 0 << 0 << QColor(115, 64, 13);
+    QTest::newRow("vertex colours") << true << 1.0f << 0 << 0 << QColor(51, 102, 204);
+    QTest::newRow("vertex colours, enhanced") << true << 0.5f << 0 << 0 << QColor(26, 51, 102);
+    // Colours go up and large meshes are drawn in slices; the square comes after the first ones.
+    QTest::newRow("corners past the first colour slices")
+        << true << 0.5f << 200000 << 0 << QColor(26, 51, 102);
+    QTest::newRow("triangles past the first draw slices")
+        << true << 0.5f << 1 << 600000 << QColor(26, 51, 102);
+}
+
+void TestGLWidget::unlitMesh()
+{
+    QFETCH(bool, vertexColors);
+    QFETCH(float, factor);
+    QFETCH(int, unusedVertices);
+    QFETCH(int, hiddenTriangles);
+    QFETCH(QColor, expected);
+
+    MeshGeometry geometry;
+    geometry.vertices.fill(QVector3D(0, 0, -1000), unusedVertices);
+    geometry.colors.fill(QVector3D(1, 0, 1), unusedVertices);
+    geometry.indices.fill(0, 3 * hiddenTriangles); // degenerate: they cover no pixel
+    const MeshGeometry visible = square(70, QMatrix4x4(), QVector3D(0.2f, 0.4f, 0.8f));
+    geometry.vertices << visible.vertices;
+    geometry.colors << visible.colors;
+    for (int index : visible.indices)
+        geometry.indices << unusedVertices + index;
+    theMesh->setGeometry(std::move(geometry));
+    theMesh->enhancementFactors.fill(factor);
+
+    view->lighting = false;
+    view->vertexColors = vertexColors;
+    theMesh->flatColor = QVector3D(0.9f, 0.5f, 0.1f);
+    view->fillBuffers();
+    const QImage image = frame();
+    for (const QPoint &pixel : {QPoint(100, 75), QPoint(60, 40), QPoint(140, 110)})
+        QVERIFY2(near(image.pixel(pixel), expected), qPrintable(describe(image.pixel(pixel))));
+    // Unlit: no light markers, though light 0 is visible in front of the square.
+    QVERIFY(near(image.pixel(100, 118), expected));
+}
+
+void TestGLWidget::litMesh_data()
+{
+    QTest::addColumn<QList<Light>>("lights");
+    QTest::addColumn<bool>("turnedArtefact");
+
+    QList<Light> lights = lightsOff();
+    lights[0] = lightAt(10, 0, 100); // the default place, slightly below the camera's line
+    QTest::newRow("default light 0 at 100") << lights << false;
+    QTest::newRow("artefact turned toward the light") << lights << true;
+    lights[3] = lightAt(-30, 45, 120);
+    QTest::newRow("two lights add up") << lights << false;
+
+    lights = lightsOff();
+    lights[1] = lightAt(0, 0, 150);
+    QTest::newRow("light straight ahead") << lights << false;
+    lights[1].intensity = 255;
+    QTest::newRow("saturated") << lights << false;
+    lights[1].hRotation = 180;
+    QTest::newRow("light behind the surface: ambient only") << lights << false;
+    QTest::newRow("all lights off: ambient only") << lightsOff() << false;
+}
+
+void TestGLWidget::litMesh()
+{
+    QFETCH(QList<Light>, lights);
+    QFETCH(bool, turnedArtefact);
+
+    // The white square lies in z = 0 facing the camera; built facing +x, the artefact's own
+    // turn brings it there, and its normals with it.
+    QMatrix4x4 facingX;
+    facingX.rotate(90, 0, 1, 0);
+    setMesh(square(120, turnedArtefact ? facingX : QMatrix4x4()));
+    if (turnedArtefact)
+        view->artefactMatrix.rotate(-90, 0, 1, 0);
+    view->lights = lights;
+    const QImage image = frame();
+
+    for (const QPoint &pixel : {QPoint(100, 75), QPoint(10, 10), QPoint(190, 140)}) {
+        const QVector3D surface = surfacePoint(pixel);
+        double shade = 30.0 / 255;
+        for (const Light &light : std::as_const(lights)) {
+            if (!light.isOn)
+                continue;
+            const double v = qDegreesToRadians(double(light.vRotation));
+            const double h = qDegreesToRadians(double(light.hRotation));
+            const double d = light.distanceToOrigin;
+            const QVector3D position(float(d * std::cos(v) * std::sin(h)), float(-d * std::sin(v)),
+                                     float(d * std::cos(v) * std::cos(h)));
+            const double facing = (position - surface).normalized().z();
+            shade += light.intensity / 255.0 * std::max(0.0, facing);
+        }
+        const int grey = qRound(255 * std::min(1.0, shade));
+        QVERIFY2(near(image.pixel(pixel), QColor(grey, grey, grey), 3),
+                 qPrintable(QStringLiteral("pixel %1,%2 is %3, expected %4")
+                                .arg(pixel.x())
+                                .arg(pixel.y())
+                                .arg(describe(image.pixel(pixel)))
+                                .arg(grey)));
+    }
+}
+
+void TestGLWidget::frameUpdatesCameraAndLights()
+{
+    view->camHorizontalRotation = 90;
+    view->lights[0].hRotation = 90;
+    view->lights[0].vRotation = 0;
+    frame();
+    QVERIFY(closeTo(view->camPosition, QVector3D(150, 0, 0)));
+    QVERIFY(closeTo(view->lights[0].position, QVector3D(100, 0, 0)));
+
+    // Unlit frames leave the lights where the last lit frame put them.
+    view->lighting = false;
+    view->lights[0].hRotation = 0;
+    frame();
+    QVERIFY(closeTo(view->lights[0].position, QVector3D(100, 0, 0)));
+}
+
+void TestGLWidget::lightMarker_data()
+{
+    QTest::addColumn<bool>("isOn");
+    QTest::addColumn<bool>("isVisible");
+    QTest::addColumn<bool>("lighting");
+    QTest::addColumn<QColor>("expected");
+
+    QTest::newRow("switched on") << true << true << true << QColor(102, 102, 51);
+    QTest::newRow("switched off: dark") << false << true << true << QColor(26, 26, 26);
+    QTest::newRow("hidden") << true << false << true << QColor(0, 0, 0);
+    QTest::newRow("no lighting, no marker") << true << true << false << QColor(0, 0, 0);
+}
+
+void TestGLWidget::lightMarker()
+{
+    QFETCH(bool, isOn);
+    QFETCH(bool, isVisible);
+    QFETCH(bool, lighting);
+    QFETCH(QColor, expected);
+
+    // Light 0 straight between the camera and the origin: the camera looks at the marker's
+    // apex and its four sides; the base faces away.
+    view->lights = lightsOff();
+    view->lights[0].isOn = isOn;
+    view->lights[0].isVisible = isVisible;
+    view->lights[0].vRotation = 0;
+    view->lighting = lighting;
+    const QImage image = frame();
+    for (const QPoint &pixel : {QPoint(100, 75), QPoint(97, 73), QPoint(103, 78)})
+        QVERIFY2(near(image.pixel(pixel), expected), qPrintable(describe(image.pixel(pixel))));
+}
+
+void TestGLWidget::pointSets_data()
+{
+    QTest::addColumn<int>("typeId");
+    QTest::addColumn<QList<QVector3D>>("points");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<bool>("drawn");
+
+    // Everything 10 behind the grey square, which must not hide it.
+    const QVector3D centre(0, 0, -10), left(-30, 0, -10), right(30, 0, -10);
+    const QList<QVector3D> around = {centre,
+                                     QVector3D(-30, -30, -10),
+                                     QVector3D(30, -30, -10),
+                                     QVector3D(30, 30, -10),
+                                     QVector3D(-30, 30, -10),
+                                     QVector3D(-30, -30, -10)};
+    QTest::newRow("point") << 0 << QList<QVector3D>{centre} << true << true;
+    QTest::newRow("point, annotations hidden") << 0 << QList<QVector3D>{centre} << false << false;
+    QTest::newRow("distance line") << 1 << QList<QVector3D>{left, right} << true << true;
+    QTest::newRow("angle lines") << 2 << QList<QVector3D>{left, right, QVector3D(30, 30, -10)}
+                                 << true << true;
+    QTest::newRow("area fan") << 3 << around << true << true;
+    QTest::newRow("unknown kind") << 7 << around << true << false;
+    QTest::newRow("empty set") << 1 << QList<QVector3D>{} << true << false;
+}
+
+void TestGLWidget::pointSets()
+{
+    QFETCH(int, typeId);
+    QFETCH(QList<QVector3D>, points);
+    QFETCH(bool, shown);
+    QFETCH(bool, drawn);
+
+    setMesh(square(80));
+    theMesh->flatColor = QVector3D(0.5f, 0.5f, 0.5f);
+    view->fillBuffers();
+    view->lighting = false;
+    view->paintAnnotations = shown;
+    PointCloud &set = theMesh->pointClouds.last();
+    set.typeId = typeId;
+    set.points = points;
+    set.color = QColor(0, 0, 255, 10); // its own alpha does not count: sets are drawn 60 % opaque
+    const QImage image = frame();
+    const QColor expected = drawn ? QColor(51, 51, 204) : QColor(128, 128, 128);
+    QVERIFY2(near(image.pixel(100, 75), expected), qPrintable(describe(image.pixel(100, 75))));
+}
+
+void TestGLWidget::labelBox_data()
+{
+    QTest::addColumn<int>("selected");
+    QTest::newRow("not selected") << -1;
+    QTest::newRow("selected") << 0;
+}
+
+void TestGLWidget::labelBox()
+{
+    QFETCH(int, selected);
+
+    useGreyBackground();
+    view->paintAnnotations = true;
+    view->selectedAnnotation = selected;
+    PointCloud annotation = freshCurrentSet();
+    annotation.text = QStringLiteral("MMMMMMMM");
+    annotation.points = {QVector3D()}; // at the centre of the view, (100, 75)
+    theMesh->pointClouds.prepend(annotation);
+    const QImage image = frame();
+
+    // The box spans 5..135 both ways: translucent black over the grey.
+    const QColor fill(88, 88, 88);
+    for (const QPoint &pixel : {QPoint(20, 100), QPoint(120, 130), QPoint(130, 60)})
+        QVERIFY2(near(image.pixel(pixel), fill, 3), qPrintable(describe(image.pixel(pixel))));
+    QVERIFY(near(image.pixel(100, 145), QColor(128, 128, 128))); // below the box
+    QVERIFY(near(image.pixel(2, 70), QColor(128, 128, 128)));    // left of it
+
+    // Its outline: a black hairline, or white for the selected label.
+    const auto outline = [&image](int x, int y) { return qGreen(image.pixel(x, y)); };
+    for (const QPoint &edge : {QPoint(5, 70), QPoint(70, 5), QPoint(135, 70), QPoint(70, 135)}) {
+        const int darkest = std::min({outline(edge.x(), edge.y()), outline(edge.x() - 1, edge.y()),
+                                      outline(edge.x(), edge.y() - 1)});
+        const int brightest =
+            std::max({outline(edge.x(), edge.y()), outline(edge.x() - 1, edge.y()),
+                      outline(edge.x(), edge.y() - 1)});
+        if (selected == 0)
+            QVERIFY2(brightest > 150, qPrintable(QString::number(brightest)));
+        else
+            QVERIFY2(darkest < 60, qPrintable(QString::number(darkest)));
+    }
+
+    // White text in the first line of the text area.
+    QVERIFY(anyPixel(image, QRect(10, 10, 120, 20), [](QRgb p) { return qGray(p) > 200; }));
+    QVERIFY(!anyPixel(image, QRect(10, 100, 120, 30), [](QRgb p) { return qGray(p) > 200; }));
+
+    // The leader line from (140, 40) to the anchor at (100, 75), over the box and beside it.
+    QVERIFY(anyPixel(image, QRect(129, 47, 3, 3), isLeaderRed));
+    QVERIFY(anyPixel(image, QRect(119, 56, 3, 3), isLeaderRed));
+    QVERIFY(!anyPixel(image, QRect(150, 0, 50, 150), isLeaderRed));
+}
+
+void TestGLWidget::leaderLine_data()
+{
+    QTest::addColumn<int>("typeId");
+    QTest::addColumn<QList<QVector3D>>("points");
+    QTest::addColumn<bool>("hasLine");
+    QTest::addColumn<bool>("towardCentre");
+
+    const QVector3D centre, aside(30, 30, 0);
+    QTest::newRow("first point") << 1 << QList<QVector3D>{centre, aside} << true << true;
+    QTest::newRow("angle: the middle point")
+        << 2 << QList<QVector3D>{aside, centre, aside} << true << true;
+    QTest::newRow("anchor outside the view, in front")
+        << 0 << QList<QVector3D>{{400, 0, 0}} << true << false;
+    QTest::newRow("anchor behind the camera")
+        << 0 << QList<QVector3D>{{0, 0, 300}} << false << false;
+    QTest::newRow("anchor in the camera's plane")
+        << 0 << QList<QVector3D>{{20, 0, 150}} << false << false;
+    QTest::newRow("no points") << 0 << QList<QVector3D>{} << false << false;
+    QTest::newRow("angle without its middle point")
+        << 2 << QList<QVector3D>{centre} << false << false;
+}
+
+void TestGLWidget::leaderLine()
+{
+    QFETCH(int, typeId);
+    QFETCH(QList<QVector3D>, points);
+    QFETCH(bool, hasLine);
+    QFETCH(bool, towardCentre);
+
+    useGreyBackground();
+    view->paintAnnotations = true;
+    PointCloud stored = freshCurrentSet();
+    stored.typeId = typeId;
+    stored.points = points;
+    stored.text = QStringLiteral("x");
+    theMesh->pointClouds.prepend(stored);
+    const QImage image = frame();
+
+    QVERIFY(near(image.pixel(20, 100), QColor(88, 88, 88), 3)); // the box is there regardless
+    QCOMPARE(anyPixel(image, image.rect(), isLeaderRed), hasLine);
+    QCOMPARE(anyPixel(image, QRect(119, 56, 3, 3), isLeaderRed), towardCentre);
+}
+
+void TestGLWidget::brokenShadersAreReported_data()
+{
+    QTest::addColumn<QByteArray>("vertexSource");
+    QTest::addColumn<QByteArray>("fragmentSource");
+    QTest::addColumn<QString>("message");
+
+    const QByteArray vertex = "#version 130\nin vec4 vertex;\nout vec4 tint;\n"
+                              "void main() { tint = vertex; gl_Position = vertex; }\n";
+    const QByteArray fragment = "#version 130\nin vec4 tint;\nout vec4 fragColor;\n"
+                                "void main() { fragColor = tint; }\n";
+    QTest::newRow("builds") << vertex << fragment << QString();
+    QTest::newRow("vertex stage does not compile")
+        << QByteArray(vertex).replace("tint = vertex", "tint = vertx") << fragment
+        << QStringLiteral("test\\.vsh does not compile:.*vertx");
+    QTest::newRow("fragment stage does not compile")
+        << vertex << QByteArray(fragment).replace("}", "")
+        << QStringLiteral("test\\.fsh does not compile:.*\\S");
+    QTest::newRow("stages do not link")
+        << vertex << QByteArray(fragment).replace("main", "paint")
+        << QStringLiteral("test\\.vsh and .*test\\.fsh do not link:.*main");
+}
+
+void TestGLWidget::brokenShadersAreReported()
+{
+    QFETCH(QByteArray, vertexSource);
+    QFETCH(QByteArray, fragmentSource);
+    QFETCH(QString, message);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString vertexFile = dir.filePath(QStringLiteral("test.vsh"));
+    const QString fragmentFile = dir.filePath(QStringLiteral("test.fsh"));
+    for (const auto &[file, source] :
+         {std::pair{vertexFile, vertexSource}, std::pair{fragmentFile, fragmentSource}}) {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(source);
+    }
+
+    QOpenGLContext context;
+    context.setFormat(GLWidget::surfaceFormat());
+    QVERIFY(context.create());
+    QOffscreenSurface surface;
+    surface.setFormat(context.format());
+    surface.create();
+    QVERIFY(context.makeCurrent(&surface));
+
+    // Qt adds warnings of its own; ours must be among them, with the GL log.
+    if (!message.isEmpty())
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            QRegularExpression(message, QRegularExpression::DotMatchesEverythingOption));
+    QOpenGLShaderProgram program;
+    QCOMPARE(buildProgram(program, vertexFile, fragmentFile), message.isEmpty());
+    context.doneCurrent();
+}
+
+int main(int argc, char *argv[])
+{
+    QSurfaceFormat::setDefaultFormat(GLWidget::surfaceFormat());
+    QApplication app(argc, argv);
+    TestGLWidget test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_glwidget.moc"

@@ -1,0 +1,193 @@
+// The view's state, its reset, the camera and light slots and the set-up of its GL context.
+#include "view/glwidget.h"
+
+#include "mesh/mesh.h"
+#include "view/camera.h"
+#include "view/shaderprogram.h"
+
+#include <QOpenGLContext>
+
+QSurfaceFormat GLWidget::surfaceFormat()
+{
+    QSurfaceFormat format;
+    // The background quad and the point sets come from client memory: a compatibility profile.
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setVersion(3, 0);
+    // Else Qt asks for a forward-compatible context, which drivers may answer with a core one.
+    format.setOption(QSurfaceFormat::DeprecatedFunctions);
+    format.setDepthBufferSize(24);
+    format.setSamples(4);
+    return format;
+}
+
+GLWidget::GLWidget(QWidget *parent)
+    : QOpenGLWidget(parent)
+    , problem(tr("no OpenGL context has been made for the view yet"))
+{
+    setFormat(surfaceFormat());
+    // The model is shared by every view (the screenshot command makes one of its own): build it
+    // once, or the lists grow and each marker is drawn once per view ever made.
+    if (theMesh->markerVertices.isEmpty())
+        theMesh->buildLightMarker();
+    initialise();
+}
+
+GLWidget::~GLWidget()
+{
+    releaseGL();
+}
+
+QSize GLWidget::sizeHint() const
+{
+    return QSize(2000, 2000);
+}
+
+QSize GLWidget::minimumSizeHint() const
+{
+    return QSize(200, 200);
+}
+
+void GLWidget::initialise()
+{
+    lightMarkerMatrix.setToIdentity();
+    viewMatrix.setToIdentity();
+    cameraRotationMatrix.setToIdentity();
+    camVerticalRotation = 0;
+    camHorizontalRotation = 0;
+    camCenter = QVector3D();
+    camDistanceToOrigin = 150;
+    enhancementParameters = {{{0, 0}, {25, 2}, {25, 2}, {60, 5}}};
+    backgroundLowerColor = QVector3D();
+    backgroundUpperColor = QVector3D();
+    lighting = true;
+    vertexColors = false;
+    enhancementMode = 0;
+    paintAnnotations = false;
+    selectedAnnotation = -1;
+    shiftPressed = false;
+    draggedPoint = -1;
+    theMesh->flatColor = QVector3D(1, 1, 1);
+    lights = defaultLights();
+    emit glWidgetInitialised();
+}
+
+QMatrix4x4 GLWidget::modelViewProjection() const
+{
+    return projectionMatrix * viewMatrix * artefactMatrix;
+}
+
+void GLWidget::updateGL()
+{
+    repaint();
+}
+
+QString GLWidget::glProblem() const
+{
+    return problem;
+}
+
+void GLWidget::setZoomLevel(double level, bool relative)
+{
+    camDistanceToOrigin = relative ? camDistanceToOrigin * level : level;
+    updateGL();
+}
+
+void GLWidget::setCamVerticalRotation(double radius, bool relative)
+{
+    camVerticalRotation = turnedElevation(camVerticalRotation, radius, relative);
+    updateGL();
+}
+
+void GLWidget::setCamHorizontalRotation(double radius, bool relative)
+{
+    camHorizontalRotation = turnedAzimuth(camHorizontalRotation, radius, relative);
+    updateGL();
+}
+
+void GLWidget::setLightHorizontalRotation(int index, double position)
+{
+    if (index < 0 || index >= lights.size())
+        return;
+    lights[index].hRotation = float(position);
+    updateGL();
+}
+
+void GLWidget::setLightVerticalRotation(int index, double position)
+{
+    if (index < 0 || index >= lights.size())
+        return;
+    lights[index].vRotation = float(position);
+    updateGL();
+}
+
+void GLWidget::initializeGL()
+{
+    // Qt replaces the context when the widget moves to another window; the GL objects go with it.
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &GLWidget::releaseGL,
+            Qt::UniqueConnection);
+
+    const QSurfaceFormat actual = context()->format();
+    if (context()->isOpenGLES() || actual.version() < qMakePair(3, 0) ||
+        !initializeOpenGLFunctions()) {
+        const bool core = actual.profile() == QSurfaceFormat::CoreProfile;
+        problem = tr("OpenGL 3.0 is not available (got %1%2.%3%4)")
+                      .arg(context()->isOpenGLES() ? QStringLiteral("OpenGL ES ") : QString())
+                      .arg(actual.majorVersion())
+                      .arg(actual.minorVersion())
+                      .arg(core ? tr(" core profile") : QString());
+        return;
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+
+    const struct
+    {
+        std::optional<QOpenGLShaderProgram> &program;
+        const char *name;
+    } programs[] = {{lightingProgram, "lighting"},
+                    {coloringProgram, "coloring"},
+                    {singleColorProgram, "singleColor"}};
+    QStringList broken;
+    for (const auto &entry : programs) {
+        entry.program.emplace();
+        const QString name = QString::fromLatin1(entry.name);
+        if (!buildProgram(*entry.program, QStringLiteral(":/%1VertexShader.vsh").arg(name),
+                          QStringLiteral(":/%1FragmentShader.fsh").arg(name)))
+            broken << name;
+    }
+    if (!broken.isEmpty()) {
+        problem = tr("the shader programs %1 could not be built (see the messages above)")
+                      .arg(broken.join(QStringLiteral(", ")));
+        return;
+    }
+
+    problem.clear();
+    uploadMesh();
+}
+
+void GLWidget::resizeGL(int width, int height)
+{
+    // QOpenGLWidget sets the viewport to its framebuffer before every paint.
+    projectionMatrix = perspectiveProjection(width, height);
+}
+
+void GLWidget::releaseGL()
+{
+    if (!context())
+        return;
+    makeCurrent();
+    for (QOpenGLBuffer *buffer : {&vertexBuffer, &colorBuffer, &normalBuffer, &indexBuffer,
+                                  &markerVertexBuffer, &markerOnColorBuffer, &markerOffColorBuffer})
+        buffer->destroy();
+    lightingProgram.reset();
+    coloringProgram.reset();
+    singleColorProgram.reset();
+    uploadedIndexCount = 0;
+    uploadedMarkerVertexCount = 0;
+    problem = tr("the view's OpenGL context is gone");
+    doneCurrent();
+    // The context outlives this widget's part of the object when QOpenGLWidget destroys it.
+    disconnect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &GLWidget::releaseGL);
+}

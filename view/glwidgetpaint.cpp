@@ -1,0 +1,214 @@
+// One frame of the view: background, mesh, light markers, point sets and labels.
+#include "view/glwidget.h"
+
+#include "mesh/mesh.h"
+#include "view/camera.h"
+#include "view/labeloverlay.h"
+
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+// Makes `buffer` (tightly packed float triples) the source of the program's attribute `name`.
+void sourceAttribute(QOpenGLShaderProgram &program, const char *name, QOpenGLBuffer &buffer)
+{
+    buffer.bind();
+    program.setAttributeBuffer(name, GL_FLOAT, 0, 3);
+    program.enableAttributeArray(name);
+    buffer.release();
+}
+
+QByteArray lightUniform(const char *prefix, int light, const char *suffix)
+{
+    return prefix + QByteArray::number(light) + suffix;
+}
+
+} // namespace
+
+void GLWidget::paintGL()
+{
+    if (!problem.isEmpty()) {
+        QOpenGLFunctions *gl = context()->functions();
+        gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Point sets of the last frame left blending on; the mesh is drawn opaque.
+    glDisable(GL_BLEND);
+    paintBackground();
+
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    const CameraPose camera =
+        orbitCamera(camHorizontalRotation, camVerticalRotation, camDistanceToOrigin, camCenter);
+    cameraRotationMatrix = camera.rotation;
+    camPosition = camera.position;
+    viewMatrix = camera.view;
+
+    if (lighting) {
+        paintLitMesh();
+        paintLightMarkers();
+    } else {
+        paintUnlitMesh();
+    }
+
+    if (paintAnnotations) {
+        paintPointSets();
+        paintLabelOverlay();
+    }
+}
+
+void GLWidget::paintBackground()
+{
+    glDisable(GL_DEPTH_TEST);
+    const GLfloat corners[] = {-1, -1, 1, -1, 1, 1, -1, 1};
+    const QVector3D colors[] = {backgroundLowerColor, backgroundLowerColor, backgroundUpperColor,
+                                backgroundUpperColor};
+    QOpenGLShaderProgram &program = *coloringProgram;
+    program.bind();
+    program.setUniformValue("mvpMatrix", QMatrix4x4());
+    program.setAttributeArray("vertex", corners, 2);
+    program.enableAttributeArray("vertex");
+    program.setAttributeArray("color", colors);
+    program.enableAttributeArray("color");
+    glDrawArrays(GL_QUADS, 0, 4);
+    program.disableAttributeArray("vertex");
+    program.disableAttributeArray("color");
+    program.release();
+}
+
+void GLWidget::paintLitMesh()
+{
+    for (Light &light : lights)
+        placeLight(light);
+
+    QOpenGLShaderProgram &program = *lightingProgram;
+    program.bind();
+    const QMatrix4x4 modelView = viewMatrix * artefactMatrix;
+    program.setUniformValue("mvpMatrix", projectionMatrix * modelView);
+    program.setUniformValue("mvMatrix", modelView);
+    program.setUniformValue("normalMatrix", modelView.normalMatrix());
+    for (int i = 0; i < lights.size(); ++i)
+        program.setUniformValue(lightUniform("light", i, "Position").constData(),
+                                viewMatrix.map(lights[i].position));
+    program.setUniformValue("ambientColor", QColor(30, 30, 30, 255));
+    for (int i = 0; i < lights.size(); ++i) {
+        const QVector4D color = lightColor(lights[i]);
+        program.setUniformValue(lightUniform("diffuse", i, "Color").constData(), color);
+        program.setUniformValue(lightUniform("specular", i, "Color").constData(), color);
+    }
+    program.setUniformValue("ambientReflection", 1.0f);
+    program.setUniformValue("diffuseReflection", 1.0f);
+    program.setUniformValue("specularReflection", 0.0f);
+    program.setUniformValue("shininess", 10.0f);
+
+    sourceAttribute(program, "vertex", vertexBuffer);
+    sourceAttribute(program, "color", colorBuffer);
+    sourceAttribute(program, "normal", normalBuffer);
+    drawMeshTriangles();
+    program.disableAttributeArray("normal");
+    program.disableAttributeArray("color");
+    program.disableAttributeArray("vertex");
+    program.release();
+}
+
+void GLWidget::paintLightMarkers()
+{
+    QOpenGLShaderProgram &program = *coloringProgram;
+    for (const Light &light : std::as_const(lights)) {
+        if (!light.isVisible)
+            continue;
+        // Lights live in world coordinates: the artefact's own turn does not move them.
+        lightMarkerMatrix = light.transformation;
+        program.bind();
+        program.setUniformValue("mvpMatrix", projectionMatrix * viewMatrix * lightMarkerMatrix);
+        sourceAttribute(program, "vertex", markerVertexBuffer);
+        sourceAttribute(program, "color", light.isOn ? markerOnColorBuffer : markerOffColorBuffer);
+        glDrawArrays(GL_TRIANGLES, 0, uploadedMarkerVertexCount);
+        program.disableAttributeArray("vertex");
+        program.disableAttributeArray("color");
+        program.release();
+    }
+}
+
+void GLWidget::paintUnlitMesh()
+{
+    QOpenGLShaderProgram &program = *coloringProgram;
+    program.bind();
+    program.setUniformValue("mvpMatrix", modelViewProjection());
+    sourceAttribute(program, "vertex", vertexBuffer);
+    sourceAttribute(program, "color", colorBuffer);
+    drawMeshTriangles();
+    program.disableAttributeArray("color");
+    program.disableAttributeArray("vertex");
+    program.release();
+}
+
+void GLWidget::drawMeshTriangles()
+{
+    // Large meshes go in slices, each finished before the next is sent: a software rasteriser
+    // otherwise queues the binned triangles of the whole mesh at once, several hundred bytes each
+    // with multisampling, which would cost more memory than the mesh and its buffers together.
+    constexpr int sliceIndices = 3 << 18;
+    indexBuffer.bind();
+    for (int first = 0; first < uploadedIndexCount; first += sliceIndices) {
+        if (first > 0)
+            glFinish();
+        glDrawElements(GL_TRIANGLES, std::min(sliceIndices, uploadedIndexCount - first),
+                       GL_UNSIGNED_INT, reinterpret_cast<const void *>(qintptr(first) * 4));
+    }
+    indexBuffer.release();
+}
+
+void GLWidget::paintPointSets()
+{
+    // Over the mesh even where the surface hides them, and see-through.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+    QOpenGLShaderProgram &program = *singleColorProgram;
+    program.bind();
+    program.setUniformValue("mvpMatrix", modelViewProjection());
+    for (const PointCloud &set : std::as_const(theMesh->pointClouds)) {
+        GLenum primitive;
+        switch (set.typeId) {
+        case PointCloud::Annotation:
+            glPointSize(7);
+            primitive = GL_POINTS;
+            break;
+        case PointCloud::Distance:
+        case PointCloud::Angle:
+            glLineWidth(4);
+            primitive = GL_LINE_STRIP;
+            break;
+        case PointCloud::Area:
+            primitive = GL_TRIANGLE_FAN;
+            break;
+        default:
+            continue; // a kind only a settings file can name: kept, not drawn
+        }
+        if (set.points.isEmpty())
+            continue;
+        program.setUniformValue("color",
+                                QVector4D(float(set.color.redF()), float(set.color.greenF()),
+                                          float(set.color.blueF()), 0.6f));
+        program.setAttributeArray("vertex", set.points.constData());
+        program.enableAttributeArray("vertex");
+        glDrawArrays(primitive, 0, GLsizei(set.points.size()));
+        program.disableAttributeArray("vertex");
+    }
+    program.release();
+}
+
+void GLWidget::paintLabelOverlay()
+{
+    QPainter painter(this);
+    paintLabels(painter, theMesh->pointClouds, selectedAnnotation, modelViewProjection(), size());
+}
