@@ -41,8 +41,10 @@ public:
     {
         if (!tokenStart())
             return false;
-        while (p < safeEnd && !isPlySpace(*p))
-            ++p;
+        const char *q = p;
+        while (q < safeEnd && !isPlySpace(*q))
+            ++q;
+        p = q;
         return true;
     }
     bool listCount(const PlyProperty &list, qint64 &count)
@@ -62,11 +64,15 @@ public:
     const char *position() const { return p; }
 
 private:
+    // Loops run on copies of the members: the compiler must assume that bytes read through a
+    // char pointer might be the members themselves, and would store them at every step.
     bool tokenStart()
     {
-        while (p < safeEnd && isPlySpace(*p))
-            ++p;
-        return p < safeEnd;
+        const char *q = p;
+        while (q < safeEnd && isPlySpace(*q))
+            ++q;
+        p = q;
+        return q < safeEnd;
     }
     bool integer(PlyScalar type, qint64 &value)
     {

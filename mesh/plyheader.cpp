@@ -43,23 +43,6 @@ QString quoted(const QByteArray &text)
     return QLatin1Char('\'') + QString::fromUtf8(text) + QLatin1Char('\'');
 }
 
-// Splits one header line at spaces and tabs.
-QList<QByteArray> wordsOf(const QByteArray &line)
-{
-    QList<QByteArray> words;
-    qsizetype start = -1;
-    for (qsizetype i = 0; i <= line.size(); ++i) {
-        const bool blank = i == line.size() || line[i] == ' ' || line[i] == '\t';
-        if (blank && start >= 0) {
-            words.append(line.mid(start, i - start));
-            start = -1;
-        } else if (!blank && start < 0) {
-            start = i;
-        }
-    }
-    return words;
-}
-
 // Takes the next line from the stream without its line end ("\n" or "\r\n"). A last line
 // without a line end counts as a line. False at the end of the file, or when the line is too long.
 bool takeLine(FileStream &stream, QByteArray &line, bool &tooLong)
@@ -122,9 +105,10 @@ private:
 
 QString HeaderParser::parseLine(const QByteArray &line, int lineNumber)
 {
-    const QList<QByteArray> words = wordsOf(line);
-    if (words.isEmpty())
+    const QByteArray simplified = line.simplified();
+    if (simplified.isEmpty())
         return {};
+    const QList<QByteArray> words = simplified.split(' ');
     const QByteArray &keyword = words.first();
     QString error;
     if (keyword == "comment" || keyword == "obj_info")
@@ -242,11 +226,8 @@ int PlyElement::propertyIndex(const char *propertyName) const
 
 bool PlyElement::hasLists() const
 {
-    for (const PlyProperty &property : properties) {
-        if (property.isList)
-            return true;
-    }
-    return false;
+    return std::any_of(properties.cbegin(), properties.cend(),
+                       [](const PlyProperty &property) { return property.isList; });
 }
 
 qint64 PlyElement::binaryRecordSize() const

@@ -30,12 +30,8 @@ void PlyTriangleSink::grow(qint64 atLeast)
     end = indices.data() + indices.size();
 }
 
-void PlyTriangleSink::polygon(const qint64 *corners, qsizetype count)
+void PlyTriangleSink::fan(const qint64 *corners, qsizetype count)
 {
-    if (count == 3) {
-        triangle(corners[0], corners[1], corners[2]);
-        return;
-    }
     if (count < 3 || !std::all_of(corners, corners + count,
                                   [this](qint64 corner) { return isVertex(corner); })) {
         ++skipped;

@@ -26,7 +26,13 @@ public:
         out[2] = int(c);
         out += 3;
     }
-    void polygon(const qint64 *corners, qsizetype count);
+    void polygon(const qint64 *corners, qsizetype count)
+    {
+        if (count == 3)
+            triangle(corners[0], corners[1], corners[2]);
+        else
+            fan(corners, count);
+    }
 
     // A strip starts with each list; -1 among its corners starts a new one.
     void beginStrip() { stripLength = 0; }
@@ -37,6 +43,7 @@ public:
     qint64 skippedFaces() const { return skipped; }
 
 private:
+    void fan(const qint64 *corners, qsizetype count);
     bool isVertex(qint64 index) const { return quint64(index) < quint64(vertexCount); }
     void grow(qint64 atLeast);
     qsizetype written() const { return out - indices.constData(); }

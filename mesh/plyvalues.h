@@ -4,6 +4,7 @@
 
 #include <QtEndian>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -70,10 +71,20 @@ template <typename T, bool BigEndian> inline T loadPlyValue(const char *bytes)
     return value;
 }
 
+// The fractions of uchar colours, the usual kind: a division costs more than parsing the value.
+inline constexpr std::array<float, 256> plyByteFractions = [] {
+    std::array<float, 256> fractions{};
+    for (int value = 0; value < 256; ++value)
+        fractions[value] = float(value / 255.0);
+    return fractions;
+}();
+
 // A colour value as a fraction: integers over their type's maximum, computed in double.
 template <typename T> inline float plyColourFraction(T value)
 {
-    if constexpr (std::is_integral_v<T>)
+    if constexpr (std::is_same_v<T, std::uint8_t>)
+        return plyByteFractions[value];
+    else if constexpr (std::is_integral_v<T>)
         return float(double(value) / double(std::numeric_limits<T>::max()));
     else
         return float(value);

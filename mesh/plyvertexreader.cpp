@@ -56,6 +56,7 @@ QString PlyVertexReader::prepare(const PlyElement &vertexElement)
         if (property.isList)
             return QStringLiteral("Property '%1' of element 'vertex' is a list").arg(name);
         targets[index].component = component;
+        targets[index].byteColour = component >= firstColour && property.type == PlyScalar::UInt8;
         if (component >= firstColour && isPlyInteger(property.type)) {
             targets[index].divisor = visitPlyScalar(property.type, [](auto sample) {
                 return double(std::numeric_limits<decltype(sample)>::max());
@@ -123,6 +124,8 @@ bool PlyVertexReader::readRecords(Source &source, qint64 records, MeshGeometry &
                 return false;
             if (target.component < firstColour)
                 vertex[target.component] = float(value);
+            else if (target.byteColour)
+                colour[target.component - firstColour] = plyByteFractions[int(value)];
             else
                 colour[target.component - firstColour] = float(value / target.divisor);
         }

@@ -23,8 +23,9 @@ private:
     // What one property of a record feeds.
     struct Target
     {
-        int component = -1; // 0 to 2 position x, y, z, 3 to 5 colour red, green, blue, -1 none
-        double divisor = 1; // integer colours are fractions of their type's maximum
+        int component = -1;      // 0 to 2 position x, y, z, 3 to 5 colour red, green, blue, -1 none
+        double divisor = 1;      // integer colours are fractions of their type's maximum
+        bool byteColour = false; // uchar: from a table
     };
 
     // Both read the first `records` records, property by property or, when records have a fixed
