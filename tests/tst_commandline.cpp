@@ -1,0 +1,230 @@
+#include "app/meshinfo.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// Runs the orvanex program itself, as a user would.
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void lengthFormat_data();
+    void lengthFormat();
+    void infoPrintsCountsAndDimensions();
+    void infoGoesOnAfterAFailedFile();
+    void consoleOptionsNeedNoDisplay_data();
+    void consoleOptionsNeedNoDisplay();
+    void badArguments_data();
+    void badArguments();
+    void screenshotSavesTheFrame_data();
+    void screenshotSavesTheFrame();
+    void screenshotFailures_data();
+    void screenshotFailures();
+
+private:
+    struct Run
+    {
+        int status;
+        QString out;
+        QString err;
+    };
+    Run run(const QStringList &arguments, bool withDisplay = true) const;
+    QString writeFile(const QString &name, const QByteArray &content) const;
+
+    QTemporaryDir dir;
+    QTemporaryDir runtimeDir;
+    QString box; // an ASCII PLY box 40 wide, 60 high and 80 deep
+};
+
+TestCommandLine::Run TestCommandLine::run(const QStringList &arguments, bool withDisplay) const
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // A session without a runtime folder makes Qt warn on standard error; give it one.
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
+    if (!withDisplay) {
+        for (const char *variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QString::fromLatin1(variable));
+    }
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(dir.path());
+    process.start(QStringLiteral(ORVANEX_BINARY), arguments);
+    if (!process.waitForFinished(60000))
+        return {-1, {}, QStringLiteral("did not finish")};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromLocal8Bit(process.readAllStandardOutput()),
+            QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+QString TestCommandLine::writeFile(const QString &name, const QByteArray &content) const
+{
+    QFile file(dir.filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        qFatal("cannot write a fixture");
+    return file.fileName();
+}
+
+void TestCommandLine::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    // Eight corners and twelve triangles, counter-clockwise seen from outside.
+    box = writeFile(QStringLiteral("box.ply"), "ply\nformat ascii 1.0\n"
+                                               "element vertex 8\nproperty float x\n"
+                                               "property float y\nproperty float z\n"
+                                               "element face 12\n"
+                                               "property list uchar int vertex_indices\n"
+                                               "end_header\n"
+                                               "-20 -30 -40\n20 -30 -40\n20 30 -40\n-20 30 -40\n"
+                                               "-20 -30 40\n20 -30 40\n20 30 40\n-20 30 40\n"
+                                               "3 0 2 1\n3 0 3 2\n3 4 5 6\n3 4 6 7\n"
+                                               "3 0 1 5\n3 0 5 4\n3 2 3 7\n3 2 7 6\n"
+                                               "3 1 2 6\n3 1 6 5\n3 0 4 7\n3 0 7 3\n");
+}
+
+void TestCommandLine::lengthFormat_data()
+{
+    QTest::addColumn<float>("millimetres");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("integer") << 100.0f << QStringLiteral("100 mm");
+    QTest::newRow("fraction") << 0.5f << QStringLiteral("0.5 mm");
+    QTest::newRow("rounded to six digits") << 123.45678f << QStringLiteral("123.457 mm");
+    QTest::newRow("a million in exponent form") << 1e6f << QStringLiteral("1e+06 mm");
+    QTest::newRow("zero") << 0.0f << QStringLiteral("0 mm");
+}
+
+void TestCommandLine::lengthFormat()
+{
+    QFETCH(float, millimetres);
+    QFETCH(QString, text);
+    QCOMPARE(formatLength(millimetres), text);
+}
+
+void TestCommandLine::infoPrintsCountsAndDimensions()
+{
+    const Run result = run({QStringLiteral("--info"), box}, false);
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.out, box + QStringLiteral("\n  Triangles: 12\n  Vertices: 8\n  Height: 60 mm\n"
+                                              "  Width: 40 mm\n  Depth: 80 mm\n"));
+}
+
+void TestCommandLine::infoGoesOnAfterAFailedFile()
+{
+    const QString broken = writeFile(QStringLiteral("broken.ply"), "plx\n");
+    const Run result = run({QStringLiteral("--info"), broken, box}, false);
+    QCOMPARE(result.status, 1);
+    QVERIFY(!result.out.contains(broken));
+    QVERIFY(result.out.startsWith(box + QStringLiteral("\n  Triangles: 12\n")));
+    QVERIFY2(result.err.contains(broken), qPrintable(result.err));
+}
+
+void TestCommandLine::consoleOptionsNeedNoDisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("output");
+    QTest::newRow("help") << QStringList{QStringLiteral("--help")} << QStringLiteral("--info");
+    QTest::newRow("version") << QStringList{QStringLiteral("--version")}
+                             << QStringLiteral("orvanex 0.8");
+}
+
+void TestCommandLine::consoleOptionsNeedNoDisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, output);
+    const Run result = run(arguments, false);
+    QCOMPARE(result.status, 0);
+    QVERIFY2(result.out.contains(output), qPrintable(result.out));
+}
+
+void TestCommandLine::badArguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("info without files")
+        << QStringList{QStringLiteral("--info")} << QStringLiteral("at least one FILE");
+    QTest::newRow("unknown option")
+        << QStringList{QStringLiteral("--info"), QStringLiteral("--frobnicate"), box}
+        << QStringLiteral("frobnicate");
+    QTest::newRow("size without screenshot")
+        << QStringList{QStringLiteral("--size"), QStringLiteral("10x10"), box}
+        << QStringLiteral("--size goes with --screenshot");
+    QTest::newRow("malformed size")
+        << QStringList{QStringLiteral("--screenshot"), QStringLiteral("a.png"),
+                       QStringLiteral("--size"), QStringLiteral("0x5"), box}
+        << QStringLiteral("WIDTHxHEIGHT");
+    QTest::newRow("two meshes") << QStringList{box, box} << QStringLiteral("only one MESH");
+}
+
+void TestCommandLine::badArguments()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    const Run result = run(arguments);
+    QCOMPARE(result.status, 1);
+    QVERIFY2(result.err.contains(message), qPrintable(result.err));
+}
+
+void TestCommandLine::screenshotSavesTheFrame_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("size");
+    QTest::addColumn<QSize>("expectedSize");
+    QTest::newRow("png, given size")
+        << QStringLiteral("shot.png")
+        << QStringList{QStringLiteral("--size"), QStringLiteral("160x120")} << QSize(160, 120);
+    QTest::newRow("bmp, default size")
+        << QStringLiteral("shot.BMP") << QStringList() << QSize(1024, 768);
+    QTest::newRow("jpeg") << QStringLiteral("shot.jpg")
+                          << QStringList{QStringLiteral("--size"), QStringLiteral("90x70")}
+                          << QSize(90, 70);
+}
+
+void TestCommandLine::screenshotSavesTheFrame()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, size);
+    QFETCH(QSize, expectedSize);
+    const QString image = dir.filePath(name);
+    const Run result =
+        run(QStringList{QStringLiteral("--screenshot"), image} + size + QStringList{box});
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.out, QString());
+    QCOMPARE(result.status, 0);
+    const QImage frame(image);
+    QCOMPARE(frame.size(), expectedSize);
+    // The centred box, white and lit, fills the middle; the default background is black.
+    QVERIFY(qGray(frame.pixel(frame.width() / 2, frame.height() / 2)) > 60);
+    QVERIFY(qGray(frame.pixel(1, 1)) < 8);
+}
+
+void TestCommandLine::screenshotFailures_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown suffix")
+        << QStringList{QStringLiteral("--screenshot"), QStringLiteral("failed.xyz"), box}
+        << QStringLiteral("unknown image format");
+    QTest::newRow("missing folder") << QStringList{QStringLiteral("--screenshot"),
+                                                   QStringLiteral("no/such/dir/failed.png"), box}
+                                    << QStringLiteral("not a writable folder");
+    QTest::newRow("unreadable mesh")
+        << QStringList{QStringLiteral("--screenshot"), QStringLiteral("failed.png"),
+                       QStringLiteral("missing.ply")}
+        << QStringLiteral("cannot read the mesh");
+}
+
+void TestCommandLine::screenshotFailures()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    const Run result = run(arguments);
+    QCOMPARE(result.status, 1);
+    QVERIFY2(result.err.contains(message), qPrintable(result.err));
+    QVERIFY(QDir(dir.path()).entryList({QStringLiteral("failed.*")}).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
