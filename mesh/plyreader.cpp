@@ -7,6 +7,10 @@
 #include "mesh/plysurfacereader.h"
 #include "mesh/plytrianglesink.h"
 #include "mesh/plyvertexreader.h"
+#include "mesh/plyvertexthread.h"
+
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -46,8 +50,14 @@ QString skipElement(FileStream &stream, PlyFormat format, const PlyElement &elem
     return ok ? QString() : describePlyFault(fault, element, position);
 }
 
-// Reads the body element by element, in the order of the header, into the geometry.
-QString readBody(FileStream &stream, const PlyHeader &header, MeshReadResult &result)
+// ASCII vertex elements this large are read on a second thread.
+constexpr qint64 vertexThreadBytes = 4 << 20;
+
+// Reads the body element by element, in the order of the header, into the result. With
+// `vertexThread` a large ASCII vertex element is read on a second thread; nullopt when that
+// turned out to be reading the rest of the file from the wrong place.
+std::optional<QString> readBody(const QString &fileName, FileStream &stream,
+                                const PlyHeader &header, bool vertexThread, MeshReadResult &result)
 {
     MeshGeometry &geometry = result.geometry;
     const PlyElement *vertexElement = header.element("vertex");
@@ -60,9 +70,22 @@ QString readBody(FileStream &stream, const PlyHeader &header, MeshReadResult &re
     // Faces may come before the vertices: their corners are checked against the header's count.
     const qint64 vertexCount = vertexElement ? vertexElement->count : 0;
     PlyTriangleSink sink(geometry.indices, vertexCount);
+    PlyVertexThread vertices;
+    FileStream rest;
+    FileStream *current = &stream;
+    bool verticesInThread = false;
+    QString error;
     for (const PlyElement &element : header.elements) {
-        QString error;
         if (&element == vertexElement) {
+            verticesInThread =
+                vertexThread && &element != &header.elements.last() &&
+                header.format == PlyFormat::Ascii && stream.remaining() > vertexThreadBytes &&
+                std::thread::hardware_concurrency() > 1 &&
+                vertices.start(fileName, stream, vertexReader, vertexCount, geometry, rest);
+            if (verticesInThread) {
+                current = &rest;
+                continue;
+            }
             error = vertexReader.read(stream, header.format, geometry);
         } else if (element.name == "face" || element.name == "tristrips") {
             const PlySurfaceReader surface(element, element.name == "face"
@@ -70,26 +93,35 @@ QString readBody(FileStream &stream, const PlyHeader &header, MeshReadResult &re
                                                         : PlySurfaceReader::Kind::Strips);
             error = surface.check();
             if (error.isEmpty())
-                error = surface.hasCorners() ? surface.read(stream, header.format, sink)
-                                             : skipElement(stream, header.format, element);
+                error = surface.hasCorners() ? surface.read(*current, header.format, sink)
+                                             : skipElement(*current, header.format, element);
         } else {
-            error = skipElement(stream, header.format, element);
+            error = skipElement(*current, header.format, element);
         }
         if (!error.isEmpty())
-            return error;
+            break;
     }
+    if (verticesInThread) {
+        // The vertices come first in the file, and so does their error.
+        const QString vertexError = vertices.finish();
+        if (!vertexError.isEmpty())
+            return vertexError;
+        if (!vertices.linesHeld())
+            return std::nullopt;
+    }
+    if (!error.isEmpty())
+        return error;
     sink.finish();
     if (sink.skippedFaces() > 0)
         result.warnings.append(QStringLiteral("Faces skipped (fewer than three corners, or a "
                                               "corner outside the %1 vertices): %2")
                                    .arg(vertexCount)
                                    .arg(sink.skippedFaces()));
-    return {};
+    return QString();
 }
 
-} // namespace
-
-MeshReadResult readPly(const QString &fileName)
+// Reads the file; nullopt as readBody() says.
+std::optional<MeshReadResult> readPlyFile(const QString &fileName, bool vertexThread)
 {
     MeshReadResult result;
     FileStream stream;
@@ -99,11 +131,24 @@ MeshReadResult readPly(const QString &fileName)
     }
     PlyHeader header;
     result.error = readPlyHeader(stream, header);
-    if (result.ok())
-        result.error = readBody(stream, header, result);
+    if (!result.ok())
+        return result;
+    const std::optional<QString> error = readBody(fileName, stream, header, vertexThread, result);
+    if (!error)
+        return std::nullopt;
+    result.error = *error;
     return result;
 }
 
+} // namespace
+
+MeshReadResult readPly(const QString &fileName)
+{
+    if (std::optional<MeshReadResult> result = readPlyFile(fileName, true))
+        return std::move(*result);
+    // The vertex records were not one per line: read everything in turn.
+    return std::move(*readPlyFile(fileName, false));
+}
 int loadPly(Mesh &mesh, const QString &fileName)
 {
     return mesh.apply(readPly(fileName), fileName);

@@ -170,6 +170,41 @@ struct MeshLists
     }
 };
 
+// Several megabytes of records of uneven length, so that records and numbers are cut at every
+// kind of place by the reader's buffer: 160000 vertices, 159599 faces.
+struct LargeMesh
+{
+    QByteArray contents;
+    QList<QVector3D> positions;
+    QList<int> indices;
+};
+
+LargeMesh largeMesh(Format format)
+{
+    const int side = 400;
+    LargeMesh mesh;
+    Element vertices{"vertex", xyz, {}};
+    vertices.properties.append({"uchar", "red", {}});
+    for (int i = 0; i < side * side; ++i) {
+        const QVector3D p(float(i % side) * 0.37f, float(i / side) * 1.3e-3f, float(i) * 7.1f);
+        mesh.positions.append(p);
+        vertices.records.append({p.x(), p.y(), p.z(), double(i % 256)});
+    }
+    Element polygons = faceElement({});
+    for (int i = 0; i + side + 1 < side * side; ++i) {
+        if (i % 3 == 0) {
+            polygons.records.append(
+                {4, double(i), double(i + 1), double(i + side + 1), double(i + side)});
+            mesh.indices << i << i + 1 << i + side + 1 << i << i + side + 1 << i + side;
+        } else {
+            polygons.records.append({3, double(i), double(i + 1), double(i + side)});
+            mesh.indices << i << i + 1 << i + side;
+        }
+    }
+    mesh.contents = plyFile(format, {vertices, polygons});
+    return mesh;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Format)
@@ -201,6 +236,8 @@ private slots:
     void otherElementsAndPropertiesAreSkipped();
     void largeFileCrossesBufferWindows_data();
     void largeFileCrossesBufferWindows();
+    void largeAsciiFileLaidOutOddly_data();
+    void largeAsciiFileLaidOutOddly();
     void failedReadLeavesTheMeshAsItWas_data();
     void failedReadLeavesTheMeshAsItWas();
     void unicodeFileNameOpens();
@@ -701,37 +738,59 @@ void TestPlyReader::largeFileCrossesBufferWindows_data()
 
 void TestPlyReader::largeFileCrossesBufferWindows()
 {
-    // Several megabytes of records of uneven length, so that records and numbers are cut at
-    // every kind of place by the reader's buffer.
     QFETCH(Format, format);
-    const int side = 400;
-    Element vertices{"vertex", xyz, {}};
-    vertices.properties.append({"uchar", "red", {}});
-    QList<QVector3D> positions;
-    for (int i = 0; i < side * side; ++i) {
-        const QVector3D p(float(i % side) * 0.37f, float(i / side) * 1.3e-3f, float(i) * 7.1f);
-        positions.append(p);
-        vertices.records.append({p.x(), p.y(), p.z(), double(i % 256)});
-    }
-    Element polygons = faceElement({});
-    QList<int> indices;
-    for (int i = 0; i + side + 1 < side * side; ++i) {
-        if (i % 3 == 0) {
-            polygons.records.append(
-                {4, double(i), double(i + 1), double(i + side + 1), double(i + side)});
-            indices << i << i + 1 << i + side + 1 << i << i + side + 1 << i + side;
-        } else {
-            polygons.records.append({3, double(i), double(i + 1), double(i + side)});
-            indices << i << i + 1 << i + side;
-        }
-    }
-    const MeshReadResult result = readPly(write(plyFile(format, {vertices, polygons})));
+    const LargeMesh mesh = largeMesh(format);
+    const MeshReadResult result = readPly(write(mesh.contents));
     QVERIFY2(result.ok(), qPrintable(result.error));
-    QCOMPARE(result.geometry.vertices.size(), positions.size());
-    QVERIFY(result.geometry.vertices == positions);
+    QCOMPARE(result.geometry.vertices.size(), mesh.positions.size());
+    QVERIFY(result.geometry.vertices == mesh.positions);
     QCOMPARE(result.geometry.colors.value(300), QVector3D(float(44 / 255.0), 0, 0));
-    QCOMPARE(result.geometry.indices.size(), indices.size());
-    QVERIFY(result.geometry.indices == indices);
+    QCOMPARE(result.geometry.indices.size(), mesh.indices.size());
+    QVERIFY(result.geometry.indices == mesh.indices);
+}
+
+void TestPlyReader::largeAsciiFileLaidOutOddly_data()
+{
+    // Writers put one record on a line, and large files are read on that assumption; these
+    // break it, or hold faults for the reader to report as it would without it.
+    QTest::addColumn<QByteArray>("find");
+    QTest::addColumn<int>("line"); // the change applies after this line end of the body
+    QTest::addColumn<QByteArray>("replacement");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("two records on a line")
+        << QByteArray("\n") << 1000 << QByteArray(" ") << QString();
+    QTest::newRow("record over two lines")
+        << QByteArray(" ") << 1000 << QByteArray("\n") << QString();
+    QTest::newRow("blank line") << QByteArray("\n") << 1000 << QByteArray("\n\n") << QString();
+    QTest::newRow("bad number late among the vertices")
+        << QByteArray(" ") << 150000 << QByteArray("x ")
+        << "in element 'vertex', record 150001 of 160000, property 'x'";
+    QTest::newRow("bad number in the faces")
+        << QByteArray(" ") << 200000 << QByteArray("x ")
+        << "in element 'face', record 40001 of 159599, property 'vertex_indices'";
+}
+
+void TestPlyReader::largeAsciiFileLaidOutOddly()
+{
+    QFETCH(QByteArray, find);
+    QFETCH(int, line);
+    QFETCH(QByteArray, replacement);
+    QFETCH(QString, error);
+    const LargeMesh mesh = largeMesh(Format::Ascii);
+    QByteArray contents = mesh.contents;
+    qsizetype at = contents.indexOf("end_header\n") + 10; // its line end
+    for (int i = 0; i < line; ++i)
+        at = contents.indexOf('\n', at + 1);
+    contents.replace(contents.indexOf(find, at + 1), find.size(), replacement);
+
+    const MeshReadResult result = readPly(write(contents));
+    if (!error.isEmpty()) {
+        QVERIFY2(result.error.endsWith(error), qPrintable(result.error));
+        return;
+    }
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QVERIFY(result.geometry.vertices == mesh.positions);
+    QVERIFY(result.geometry.indices == mesh.indices);
 }
 
 void TestPlyReader::failedReadLeavesTheMeshAsItWas_data()
