@@ -50,6 +50,22 @@ QString skipElement(FileStream &stream, PlyFormat format, const PlyElement &elem
     return ok ? QString() : describePlyFault(fault, element, position);
 }
 
+// Reads the triangles of a face or strip element, or past any element but the vertices.
+QString readOtherElement(FileStream &stream, PlyFormat format, const PlyElement &element,
+                         PlyTriangleSink &sink)
+{
+    if (element.name != "face" && element.name != "tristrips")
+        return skipElement(stream, format, element);
+    const PlySurfaceReader surface(element, element.name == "face"
+                                                ? PlySurfaceReader::Kind::Faces
+                                                : PlySurfaceReader::Kind::Strips);
+    QString error = surface.check();
+    if (error.isEmpty())
+        error = surface.hasCorners() ? surface.read(stream, format, sink)
+                                     : skipElement(stream, format, element);
+    return error;
+}
+
 // ASCII vertex elements this large are read on a second thread.
 constexpr qint64 vertexThreadBytes = 4 << 20;
 
@@ -86,17 +102,9 @@ std::optional<QString> readBody(const QString &fileName, FileStream &stream,
                 current = &rest;
                 continue;
             }
-            error = vertexReader.read(stream, header.format, geometry);
-        } else if (element.name == "face" || element.name == "tristrips") {
-            const PlySurfaceReader surface(element, element.name == "face"
-                                                        ? PlySurfaceReader::Kind::Faces
-                                                        : PlySurfaceReader::Kind::Strips);
-            error = surface.check();
-            if (error.isEmpty())
-                error = surface.hasCorners() ? surface.read(*current, header.format, sink)
-                                             : skipElement(*current, header.format, element);
+            error = vertexReader.read(*current, header.format, geometry);
         } else {
-            error = skipElement(*current, header.format, element);
+            error = readOtherElement(*current, header.format, element, sink);
         }
         if (!error.isEmpty())
             break;
