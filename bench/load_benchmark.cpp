@@ -24,6 +24,14 @@ struct OtherTool
     QStringList environment;
 };
 
+// How a comparison ended when it gave no time.
+enum class Outcome
+{
+    Measured,
+    Failed,
+    TimedOut
+};
+
 QList<OtherTool> installedOtherTools()
 {
     QList<OtherTool> tools;
@@ -44,22 +52,27 @@ QList<OtherTool> installedOtherTools()
     return tools;
 }
 
+struct OtherResult
+{
+    Outcome outcome = Outcome::Measured;
+    QList<double> seconds;
+};
+
 struct FileResult
 {
     qint64 triangles = 0;
     double ours = 0, cat = 0, inProcess = 0;
     qint64 peakResidentBytes = 0;
-    QList<std::optional<double>> others; // per tool; empty when it failed
+    QList<OtherResult> others; // per tool
 };
 
 std::optional<FileResult> measure(const QString &file, const QString &orvanex, int runs,
-                                  const QList<OtherTool> &others)
+                                  const QList<OtherTool> &others, double timeoutSeconds)
 {
     runProcess({QStringLiteral("cat"), file}); // into the page cache
     QList<double> ours, cat, inProcess;
-    QList<QList<double>> otherTimes(others.size());
-    QList<bool> otherFailed(others.size(), false);
     FileResult result;
+    result.others.resize(others.size());
     for (int run = 0; run < runs; ++run) {
         const ProcessStats info = runProcess({orvanex, QStringLiteral("--info"), file});
         if (!info.succeeded()) {
@@ -82,22 +95,27 @@ std::optional<FileResult> measure(const QString &file, const QString &orvanex, i
         }
 
         for (qsizetype t = 0; t < others.size(); ++t) {
-            if (otherFailed[t])
+            OtherResult &other = result.others[t];
+            if (other.outcome != Outcome::Measured)
                 continue;
-            const ProcessStats other =
-                runProcess(others[t].command + QStringList{file}, others[t].environment);
-            otherFailed[t] = !other.succeeded();
-            if (otherFailed[t])
-                std::fprintf(stderr, "%s: %s failed (status %d)\n", qPrintable(file),
-                             qPrintable(others[t].label), other.exitStatus);
-            otherTimes[t] << other.seconds;
+            ProcessOptions options;
+            options.environment = others[t].environment;
+            options.timeoutSeconds = timeoutSeconds;
+            const ProcessStats stats = runProcess(others[t].command + QStringList{file}, options);
+            if (stats.succeeded())
+                other.seconds << stats.seconds;
+            else if (stats.timedOut)
+                other.outcome = Outcome::TimedOut;
+            else
+                other.outcome = Outcome::Failed;
+            if (!stats.succeeded())
+                std::fprintf(stderr, "%s: %s %s\n", qPrintable(file), qPrintable(others[t].label),
+                             stats.timedOut ? "ran out of time" : "failed");
         }
     }
     result.ours = median(ours);
     result.cat = median(cat);
     result.inProcess = median(inProcess);
-    for (qsizetype t = 0; t < others.size(); ++t)
-        result.others << (otherFailed[t] ? std::nullopt : std::optional(median(otherTimes[t])));
     return result;
 }
 
@@ -110,7 +128,7 @@ void printHeader(const QList<OtherTool> &others)
     std::printf("\n");
 }
 
-void printRow(const QString &file, const FileResult &result, const QList<OtherTool> &others)
+void printRow(const QString &file, const FileResult &result)
 {
     const double megabytes = double(QFileInfo(file).size()) / 1e6;
     std::printf("%-28.28s %10lld %7.1f %8.3f %7.3f %6.1f %6.0f %6.1f %7.3f",
@@ -118,11 +136,13 @@ void printRow(const QString &file, const FileResult &result, const QList<OtherTo
                 result.cat, result.ours / result.cat, megabytes / result.ours,
                 double(result.peakResidentBytes) / double(qMax<qint64>(result.triangles, 1)),
                 result.inProcess);
-    for (qsizetype t = 0; t < others.size(); ++t) {
-        if (result.others[t])
-            std::printf(" %8.3f %6.1f", *result.others[t], *result.others[t] / result.ours);
-        else
-            std::printf(" %8s %6s", "failed", "-");
+    for (const OtherResult &other : result.others) {
+        if (other.outcome == Outcome::Measured) {
+            const double seconds = median(other.seconds);
+            std::printf(" %8.3f %6.1f", seconds, seconds / result.ours);
+        } else {
+            std::printf(" %8s %6s", other.outcome == Outcome::TimedOut ? "timeout" : "failed", "-");
+        }
     }
     std::printf("\n");
     std::fflush(stdout);
@@ -149,18 +169,24 @@ int main(int argc, char *argv[])
                                            QStringLiteral("PATH"));
     const QCommandLineOption aloneOption(QStringLiteral("no-others"),
                                          QStringLiteral("Do not run other mesh tools."));
-    parser.addOptions({runsOption, orvanexOption, aloneOption});
+    const QCommandLineOption timeoutOption(
+        QStringLiteral("timeout"),
+        QStringLiteral("Seconds after which another tool's run is given up (default 120)."),
+        QStringLiteral("S"), QStringLiteral("120"));
+    parser.addOptions({runsOption, orvanexOption, aloneOption, timeoutOption});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Mesh files."),
                                  QStringLiteral("FILE..."));
     parser.process(application);
 
     bool ok = false;
     const int runs = parser.value(runsOption).toInt(&ok);
+    bool timeoutOk = false;
+    const double timeout = parser.value(timeoutOption).toDouble(&timeoutOk);
     const QString orvanex = parser.value(orvanexOption);
     const QStringList files = parser.positionalArguments();
-    if (!ok || runs < 1 || orvanex.isEmpty() || files.isEmpty()) {
+    if (!ok || runs < 1 || !timeoutOk || timeout <= 0 || orvanex.isEmpty() || files.isEmpty()) {
         std::fprintf(stderr, "usage: load-benchmark --orvanex PATH [--runs N] [--no-others] "
-                             "FILE...\n");
+                             "[--timeout S] FILE...\n");
         return 2;
     }
 
@@ -169,9 +195,9 @@ int main(int argc, char *argv[])
     printHeader(others);
     int status = 0;
     for (const QString &file : files) {
-        const std::optional<FileResult> result = measure(file, orvanex, runs, others);
+        const std::optional<FileResult> result = measure(file, orvanex, runs, others, timeout);
         if (result)
-            printRow(file, *result, others);
+            printRow(file, *result);
         else
             status = 1;
     }

@@ -5,10 +5,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char **environ;
@@ -39,10 +43,28 @@ std::vector<char *> pointers(QByteArrayList &strings)
     return result;
 }
 
+// Waits until the child ends or the time is up; false when the time ran out. A process file
+// descriptor lets poll() wait for the end with a timeout while the child stays unreaped, so that
+// wait4() still reports its resource usage afterwards.
+bool awaitEnd(pid_t child, double timeoutSeconds)
+{
+    if (timeoutSeconds <= 0)
+        return true;
+    const int descriptor = int(syscall(SYS_pidfd_open, child, 0));
+    if (descriptor < 0)
+        return true; // no process descriptors here: wait without a limit
+    pollfd end{descriptor, POLLIN, 0};
+    int ready;
+    do
+        ready = poll(&end, 1, int(timeoutSeconds * 1000));
+    while (ready < 0 && errno == EINTR);
+    close(descriptor);
+    return ready != 0;
+}
+
 } // namespace
 
-ProcessStats runProcess(const QStringList &command, const QStringList &environment,
-                        const QString &outputFile, const QString &errorFile)
+ProcessStats runProcess(const QStringList &command, const ProcessOptions &options)
 {
     ProcessStats stats;
     if (command.isEmpty())
@@ -50,9 +72,10 @@ ProcessStats runProcess(const QStringList &command, const QStringList &environme
     QByteArrayList arguments;
     for (const QString &argument : command)
         arguments << argument.toLocal8Bit();
-    QByteArrayList variables = childEnvironment(environment);
+    QByteArrayList variables = childEnvironment(options.environment);
     std::vector<char *> argv = pointers(arguments), envp = pointers(variables);
-    const QByteArray output = outputFile.toLocal8Bit(), error = errorFile.toLocal8Bit();
+    const QByteArray output = options.outputFile.toLocal8Bit();
+    const QByteArray error = options.errorFile.toLocal8Bit();
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -69,6 +92,10 @@ ProcessStats runProcess(const QStringList &command, const QStringList &environme
     if (spawned != 0)
         return stats;
 
+    if (!awaitEnd(child, options.timeoutSeconds)) {
+        kill(child, SIGKILL);
+        stats.timedOut = true;
+    }
     int status = 0;
     rusage usage{};
     pid_t reaped;

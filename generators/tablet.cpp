@@ -182,13 +182,13 @@ void TabletSurface::finish(QVector3D &point, QVector3D &color) const
         (onFront ? front : back).depthAt(written) * wear * smoothStep(0.55f, 0.8f, facing);
 
     // Flakes broken off the surface, mostly along the edges, with a rough floor.
-    const float flakeField = fractalNoise(point / 7 + QVector3D(3, 7, 1), 3, 41) + 0.5f * edge;
+    const float flakeField = fractalNoise(point / 7 + QVector3D(3, 7, 1), 3, 41) + 0.3f * edge;
     const float flake = smoothStep(0.44f, 0.50f, flakeField);
     const float flakeDepth = flake * 0.5f * (1 + 0.3f * valueNoise(point / 0.9f, 43));
 
     const float pit = pitDepthAt(point);
     const float unevenness = 0.18f * fractalNoise(point / 9, 2, 51);
-    const float roughness = 0.025f * fractalNoise(point / 0.6f, 2, 53);
+    const float roughness = 0.01f * fractalNoise(point / 1.2f, 2, 53);
     const float removed = qMax(qMax(incision, flakeDepth), pit);
     point += normal * (unevenness + roughness - removed);
 

@@ -1,0 +1,69 @@
+// repaint-benchmark: the time of one frame of a large mesh in the view after a camera move, in
+// process, with the frame finished by the OpenGL implementation. Needs a display.
+
+#include "bench/processstats.h"
+#include "files/meshfile.h"
+#include "mesh/mesh.h"
+#include "view/glwidget.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QSurfaceFormat::setDefaultFormat(GLWidget::surfaceFormat());
+    QApplication application(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Median seconds of turning the camera by 5 degrees and repainting the view "
+                       "(1024 x 768) with MESH, until the frame is finished."));
+    parser.addHelpOption();
+    const QCommandLineOption runsOption(QStringLiteral("runs"),
+                                        QStringLiteral("Repaints to measure (default 5)."),
+                                        QStringLiteral("N"), QStringLiteral("5"));
+    parser.addOption(runsOption);
+    parser.addPositionalArgument(QStringLiteral("MESH"), QStringLiteral("A mesh file."));
+    parser.process(application);
+    bool ok = false;
+    const int runs = parser.value(runsOption).toInt(&ok);
+    if (!ok || runs < 1 || parser.positionalArguments().size() != 1) {
+        std::fprintf(stderr, "usage: repaint-benchmark [--runs N] MESH\n");
+        return 2;
+    }
+    const QString mesh = parser.positionalArguments().constFirst();
+    if (loadMeshFile(*theMesh, mesh) != 0)
+        return 1;
+
+    GLWidget view;
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.resize(1024, 768);
+    view.artefactMatrix = centringMatrix(*theMesh);
+    view.show();
+    view.grabFramebuffer(); // the first frame creates the context and uploads the buffers
+    if (!view.glProblem().isEmpty()) {
+        std::fprintf(stderr, "repaint-benchmark: %s\n", qPrintable(view.glProblem()));
+        return 1;
+    }
+
+    QList<double> seconds;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        view.setCamHorizontalRotation(5, true);
+        // Drawing calls only queue the work; the frame is done when the implementation says so.
+        view.makeCurrent();
+        view.context()->functions()->glFinish();
+        seconds << double(timer.nsecsElapsed()) * 1e-9;
+        view.doneCurrent();
+    }
+    std::printf("%s: %lld triangles, repaint after a camera move: %.4f s (median of %d)\n",
+                qPrintable(QFileInfo(mesh).fileName()), qint64(theMesh->triangleCount()),
+                median(seconds), runs);
+    return 0;
+}
