@@ -19,7 +19,8 @@ namespace {
 
 QSize parseSize(const QString &text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^([1-9][0-9]{0,4})x([1-9][0-9]{0,4})$"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^([1-9][0-9]{0,4})x([1-9][0-9]{0,4})$"));
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch())
         fail(QStringLiteral("--size takes WIDTHxHEIGHT in pixels, for example 1024x768, not '%1'")
@@ -32,7 +33,8 @@ QSize parseSize(const QString &text)
 bool CommandLine::isConsoleOnly(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i) {
-        for (const char *option : {"--info", "--help", "--help-all", "-h", "-?", "--version", "-v"}) {
+        for (const char *option :
+             {"--info", "--help", "--help-all", "-h", "-?", "--version", "-v"}) {
             if (std::strcmp(argv[i], option) == 0)
                 return true;
         }

@@ -9,7 +9,12 @@ class QCoreApplication;
 // What the program was asked to do on its command line.
 struct CommandLine
 {
-    enum class Mode { Window, Info, Screenshot };
+    enum class Mode
+    {
+        Window,
+        Info,
+        Screenshot
+    };
 
     Mode mode = Mode::Window;
     QStringList infoFiles;

@@ -10,6 +10,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -27,6 +28,21 @@ int runConsole(int argc, char **argv)
     return printMeshInfo(commandLine.infoFiles, out);
 }
 
+// Fresh memory costs dearly on virtual machines, and the OpenGL driver takes plenty of it for
+// every frame it draws on the CPU: with huge pages for all of the C library's allocations a frame
+// of two million triangles takes half the time. The C library reads that setting only when a
+// process starts, so the program starts itself once more with it.
+void restartWithHugePages(char **argv)
+{
+    static const char setting[] = "glibc.malloc.hugetlb=1";
+    const QByteArray tunables = qgetenv("GLIBC_TUNABLES");
+    if (tunables.contains("glibc.malloc.hugetlb"))
+        return;
+    qputenv("GLIBC_TUNABLES", tunables.isEmpty() ? QByteArray(setting) : tunables + ':' + setting);
+    execv("/proc/self/exe", argv);
+    // Where that fails, go on without.
+}
+
 bool hasWindowSystem()
 {
     for (const char *variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
@@ -41,8 +57,8 @@ void showMainWindow(MainWindow &window)
 {
     window.resize(window.sizeHint());
     const QSize screen = window.screen()->geometry().size();
-    const double ratio = double(window.width() * window.height()) /
-                         double(screen.width() * screen.height());
+    const double ratio =
+        double(window.width() * window.height()) / double(screen.width() * screen.height());
     if (ratio < 0.75)
         window.show();
     else
@@ -62,6 +78,7 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    restartWithHugePages(argv);
     QSurfaceFormat::setDefaultFormat(GLWidget::surfaceFormat());
     QApplication app(argc, argv);
     const CommandLine commandLine = CommandLine::parse(app);

@@ -9,6 +9,7 @@
 #include <QImageWriter>
 
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -30,23 +31,29 @@ int saveScreenshot(const QString &imageFile, QSize size, const QString &meshFile
                            .arg(imageFile, QString::fromLatin1(format)));
     const QFileInfo directory(QFileInfo(imageFile).absolutePath());
     if (!directory.isDir() || !directory.isWritable())
-        return failure(
-            QStringLiteral("cannot save '%1': %2 is not a writable folder")
-                .arg(imageFile, directory.filePath()));
+        return failure(QStringLiteral("cannot save '%1': %2 is not a writable folder")
+                           .arg(imageFile, directory.filePath()));
 
-    const StartupMesh startup = loadStartupMesh(*theMesh, meshFile);
-    if (!meshFile.isEmpty() && !startup.loaded)
-        return failure(QStringLiteral("cannot read the mesh '%1'").arg(meshFile));
-
+    // Reading the mesh needs no OpenGL, so it runs while the view makes its context and compiles
+    // its shaders; the view's first frame, of the still empty mesh, costs next to nothing.
+    Mesh loaded;
+    StartupMesh startup;
+    std::thread reader([&] { startup = loadStartupMesh(loaded, meshFile); });
     GLWidget view;
     view.setAttribute(Qt::WA_DontShowOnScreen);
     view.resize(size);
-    if (startup.centre)
-        view.artefactMatrix = centringMatrix(*theMesh);
     view.show();
-    const QImage frame = view.grabFramebuffer();
+    reader.join();
     if (!view.glProblem().isEmpty())
         return failure(view.glProblem());
+    if (!meshFile.isEmpty() && !startup.loaded)
+        return failure(QStringLiteral("cannot read the mesh '%1'").arg(meshFile));
+
+    theMesh->takeGeometry(loaded);
+    if (startup.centre)
+        view.artefactMatrix = centringMatrix(*theMesh);
+    view.fillBuffers();
+    const QImage frame = view.grabFramebuffer();
     if (frame.isNull())
         return failure(QStringLiteral("the view could not be rendered"));
 

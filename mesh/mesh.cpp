@@ -1,5 +1,7 @@
 #include "mesh/mesh.h"
 
+#include <utility>
+
 Mesh *const theMesh = new Mesh;
 
 void Mesh::buildLightMarker()
@@ -29,6 +31,17 @@ void Mesh::setGeometry(MeshGeometry &&geometry)
     computeNormals();
     enhance(0, 5, 3);
     computeCenter();
+}
+
+void Mesh::takeGeometry(Mesh &other)
+{
+    vertices = std::exchange(other.vertices, {});
+    indices = std::exchange(other.indices, {});
+    normals = std::exchange(other.normals, {});
+    colors = std::exchange(other.colors, {});
+    enhancementFactors = std::exchange(other.enhancementFactors, {});
+    neighbours = std::exchange(other.neighbours, {});
+    center = std::exchange(other.center, {});
 }
 
 int Mesh::apply(MeshReadResult &&result, const QString &fileName)

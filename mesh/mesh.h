@@ -38,6 +38,9 @@ public:
     // the messages go to standard error. Returns 0 on success and 1 on failure.
     int apply(MeshReadResult &&result, const QString &fileName);
     int loadStl(const QString &fileName);
+    // Takes over the geometry and all that is derived from it from a mesh read elsewhere (in
+    // another thread, say); `other` is left empty. Colour, markers and point sets stay.
+    void takeGeometry(Mesh &other);
 
     void computeNormals();
     void computeNeighbours();

@@ -30,8 +30,12 @@ vec4 lightShare(vec3 lightDirection, vec4 diffuseColor, vec4 specularColor, vec3
     vec3 l = normalize(lightDirection);
     vec3 r = -reflect(l, n); // the light mirrored about the normal, away from the surface
     float diffuse = diffuseReflection * max(0.0, dot(l, n));
-    float specular = specularReflection * pow(max(0.0, dot(r, v)), shininess);
-    return diffuse * diffuseColor + specular * specularColor;
+    vec4 share = diffuse * diffuseColor;
+    // The power is the costliest step of the frame on a software renderer; without specular
+    // reflection its product is zero anyway.
+    if (specularReflection != 0.0)
+        share += specularReflection * pow(max(0.0, dot(r, v)), shininess) * specularColor;
+    return share;
 }
 
 void main(void)

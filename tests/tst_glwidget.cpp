@@ -105,11 +105,13 @@ class TestGLWidget : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase_data();
     void initTestCase();
     void init();
     void cleanupTestCase();
 
     void backgroundGradient();
+    void edgesAreSmoothedOnlyWhenMultisampled();
     void unlitMesh_data();
     void unlitMesh();
     void litMesh_data();
@@ -134,6 +136,15 @@ private:
     GLWidget *view = nullptr;
 };
 
+// Every picture twice: drawn straight into the widget, as on a CPU renderer, and through the
+// view's own multisampled framebuffer, as on a GPU.
+void TestGLWidget::initTestCase_data()
+{
+    QTest::addColumn<bool>("multisampling");
+    QTest::newRow("direct") << false;
+    QTest::newRow("multisampled") << true;
+}
+
 void TestGLWidget::initTestCase()
 {
     view = new GLWidget;
@@ -155,6 +166,8 @@ void TestGLWidget::init()
     theMesh->pointClouds = {freshCurrentSet()};
     view->initialise();
     view->artefactMatrix.setToIdentity();
+    QFETCH_GLOBAL(bool, multisampling);
+    view->multisampling = multisampling;
 }
 
 QImage TestGLWidget::frame()
@@ -189,6 +202,26 @@ void TestGLWidget::backgroundGradient()
         const QRgb middle = image.pixel(x, viewHeight / 2);
         QVERIFY2(near(middle, QColor(127, 0, 127)), qPrintable(describe(middle)));
     }
+}
+
+void TestGLWidget::edgesAreSmoothedOnlyWhenMultisampled()
+{
+    // A white square turned by 30 degrees on black: its slanted edges cross pixels partly.
+    QMatrix4x4 turned;
+    turned.rotate(30, 0, 0, 1);
+    setMesh(square(40, turned));
+    view->lighting = false;
+    view->fillBuffers();
+    const QImage image = frame();
+    int blended = 0;
+    for (int y = 0; y < viewHeight; ++y)
+        for (int x = 0; x < viewWidth; ++x)
+            blended += qGray(image.pixel(x, y)) > 20 && qGray(image.pixel(x, y)) < 235;
+    QFETCH_GLOBAL(bool, multisampling);
+    if (multisampling)
+        QVERIFY2(blended > 100, qPrintable(QString::number(blended)));
+    else
+        QCOMPARE(blended, 0);
 }
 
 void TestGLWidget::unlitMesh_data()

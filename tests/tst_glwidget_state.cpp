@@ -5,6 +5,7 @@
 #include "view/glwidget.h"
 #include "view/labelgeometry.h"
 #include "view/light.h"
+#include "view/renderer.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -57,6 +58,8 @@ private slots:
     void screenPoint_data();
     void screenPoint();
     void screenPointNearCameraPlane();
+    void softwareRenderers_data();
+    void softwareRenderers();
 };
 
 void TestGLWidgetState::wrapAngle_data()
@@ -391,6 +394,24 @@ void TestGLWidgetState::screenPointNearCameraPlane()
     QCOMPARE(mapped->x(), 1 << 20);
     QVERIFY2(qAbs(mapped->y() + mapped->x()) < mapped->x() / 100,
              qPrintable(QDebug::toString(*mapped)));
+}
+
+void TestGLWidgetState::softwareRenderers_data()
+{
+    QTest::addColumn<QByteArray>("renderer");
+    QTest::addColumn<bool>("software");
+    QTest::newRow("llvmpipe") << QByteArray("llvmpipe (LLVM 15.0.6, 256 bits)") << true;
+    QTest::newRow("softpipe") << QByteArray("softpipe") << true;
+    QTest::newRow("Windows") << QByteArray("GDI Generic / Software Rasterizer") << true;
+    QTest::newRow("Intel") << QByteArray("Mesa Intel(R) UHD Graphics 620 (KBL GT2)") << false;
+    QTest::newRow("NVIDIA") << QByteArray("NVIDIA GeForce RTX 3060/PCIe/SSE2") << false;
+}
+
+void TestGLWidgetState::softwareRenderers()
+{
+    QFETCH(QByteArray, renderer);
+    QFETCH(bool, software);
+    QCOMPARE(isSoftwareRenderer(renderer), software);
 }
 
 QTEST_MAIN(TestGLWidgetState)

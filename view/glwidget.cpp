@@ -3,6 +3,7 @@
 
 #include "mesh/mesh.h"
 #include "view/camera.h"
+#include "view/renderer.h"
 #include "view/shaderprogram.h"
 
 #include <QOpenGLContext>
@@ -17,7 +18,8 @@ QSurfaceFormat GLWidget::surfaceFormat()
     // Else Qt asks for a forward-compatible context, which drivers may answer with a core one.
     format.setOption(QSurfaceFormat::DeprecatedFunctions);
     format.setDepthBufferSize(24);
-    format.setSamples(4);
+    // No samples here: the view draws into a multisampled framebuffer of its own where the GPU
+    // affords it (see `multisampling`).
     return format;
 }
 
@@ -141,6 +143,9 @@ void GLWidget::initializeGL()
 
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
+    // On a CPU renderer four samples cost every frame two and a half times its time (measured
+    // at two million triangles); a GPU gives them for free.
+    multisampling = !isSoftwareRenderer(reinterpret_cast<const char *>(glGetString(GL_RENDERER)));
 
     const struct
     {
@@ -181,6 +186,7 @@ void GLWidget::releaseGL()
     for (QOpenGLBuffer *buffer : {&vertexBuffer, &colorBuffer, &normalBuffer, &indexBuffer,
                                   &markerVertexBuffer, &markerOnColorBuffer, &markerOffColorBuffer})
         buffer->destroy();
+    multisampleFramebuffer.reset();
     lightingProgram.reset();
     coloringProgram.reset();
     singleColorProgram.reset();

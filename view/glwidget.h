@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMatrix4x4>
 #include <QOpenGLBuffer>
+#include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions_3_0>
 #include <QOpenGLShaderProgram>
 #include <QOpenGLWidget>
@@ -14,6 +15,7 @@
 #include <QVector3D>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 // The 3D view: draws the global mesh, the four lights, the picked point sets and the annotation
@@ -83,6 +85,9 @@ public:
     QOpenGLBuffer markerVertexBuffer;
     QOpenGLBuffer markerOnColorBuffer;
     QOpenGLBuffer markerOffColorBuffer;
+    // Frames are drawn with four samples per pixel and resolved: set by the first frame where a
+    // GPU draws, clear on a CPU renderer.
+    bool multisampling = false;
 
 public slots:
     void setZoomLevel(double level, bool relative);
@@ -112,6 +117,8 @@ private:
     void uploadMarkers();
     void recreateBuffer(QOpenGLBuffer &buffer, const void *contents, qsizetype bytes);
 
+    bool bindMultisampleFramebuffer();
+    void resolveMultisampleFramebuffer();
     void paintBackground();
     void paintLitMesh();
     void paintLightMarkers();
@@ -121,6 +128,7 @@ private:
     void paintLabelOverlay();
 
     QString problem;
+    std::unique_ptr<QOpenGLFramebufferObject> multisampleFramebuffer;
     // What the mesh buffers hold: a frame draws these, whatever the mesh has become since.
     int uploadedIndexCount = 0;
     int uploadedMarkerVertexCount = 0;

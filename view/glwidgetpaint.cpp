@@ -7,6 +7,7 @@
 
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QOpenGLPaintDevice>
 #include <QPainter>
 
 #include <algorithm>
@@ -37,6 +38,7 @@ void GLWidget::paintGL()
         return;
     }
 
+    const bool resolve = bindMultisampleFramebuffer();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // Point sets of the last frame left blending on; the mesh is drawn opaque.
     glDisable(GL_BLEND);
@@ -61,6 +63,34 @@ void GLWidget::paintGL()
         paintPointSets();
         paintLabelOverlay();
     }
+    if (resolve)
+        resolveMultisampleFramebuffer();
+}
+
+bool GLWidget::bindMultisampleFramebuffer()
+{
+    if (!multisampling) {
+        multisampleFramebuffer.reset();
+        return false;
+    }
+    const QSize pixels = size() * devicePixelRatio();
+    if (!multisampleFramebuffer || multisampleFramebuffer->size() != pixels) {
+        QOpenGLFramebufferObjectFormat format;
+        format.setSamples(4);
+        format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+        multisampleFramebuffer = std::make_unique<QOpenGLFramebufferObject>(pixels, format);
+    }
+    return multisampleFramebuffer->bind();
+}
+
+void GLWidget::resolveMultisampleFramebuffer()
+{
+    const QSize pixels = multisampleFramebuffer->size();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampleFramebuffer->handle());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, defaultFramebufferObject());
+    glBlitFramebuffer(0, 0, pixels.width(), pixels.height(), 0, 0, pixels.width(), pixels.height(),
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
 }
 
 void GLWidget::paintBackground()
@@ -209,6 +239,9 @@ void GLWidget::paintPointSets()
 
 void GLWidget::paintLabelOverlay()
 {
-    QPainter painter(this);
+    // Into the framebuffer the frame is drawn in, multisampled or not.
+    QOpenGLPaintDevice device(size() * devicePixelRatio());
+    device.setDevicePixelRatio(devicePixelRatio());
+    QPainter painter(&device);
     paintLabels(painter, theMesh->pointClouds, selectedAnnotation, modelViewProjection(), size());
 }

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QByteArray>
+
+// Whether an OpenGL renderer, named as glGetString(GL_RENDERER) names it, draws on the CPU
+// (Mesa's llvmpipe and the like).
+bool isSoftwareRenderer(const QByteArray &rendererName);
