@@ -8,7 +8,6 @@
 #include "ui_mainwindow.h"
 #include "view/glwidget.h"
 
-#include <QFileInfo>
 #include <QKeyEvent>
 
 namespace {
@@ -30,16 +29,8 @@ MainWindow::MainWindow(QWidget *parent, const QString &meshFile)
     glWidget = new GLWidget(this);
     ui->horizontalLayout_4->addWidget(glWidget);
 
-    if (meshFile.isEmpty()) {
-        // Starting without the sample file is normal: no message, just an empty view.
-        const QString startupFile = QStringLiteral("input_klein.ply");
-        if (QFileInfo::exists(startupFile))
-            loadPly(startupFile);
-        basePath = QFileInfo(startupFile).completeBaseName();
-    } else {
-        loadMeshFile(*theMesh, meshFile);
-        basePath = basePathOf(meshFile);
-    }
+    const StartupMesh startup = loadStartupMesh(*theMesh, meshFile);
+    basePath = startup.basePath;
 
     connect(glWidget, &GLWidget::pointAdded, this, &MainWindow::updatePushButtons);
     connect(glWidget, &GLWidget::glWidgetInitialised, this, &MainWindow::updateLightComboBox);
@@ -47,8 +38,11 @@ MainWindow::MainWindow(QWidget *parent, const QString &meshFile)
 
     initialise();
     glWidget->initialise();
-    if (!meshFile.isEmpty())
+    if (startup.centre) {
+        // As the Open command places a mesh that has no settings file.
         glWidget->artefactMatrix = centringMatrix(*theMesh);
+        updateInfoGroup();
+    }
 }
 
 MainWindow::~MainWindow() = default;
