@@ -58,6 +58,9 @@ int saveScreenshot(const QString &imageFile, QSize size, const QString &meshFile
         return failure(QStringLiteral("the view could not be rendered"));
 
     QImageWriter writer(imageFile, format);
+    // PNG is lossless: zlib's faster levels cost a tenth more bytes and save half the encoding.
+    if (format == "png")
+        writer.setQuality(70);
     if (!writer.write(frame.convertToFormat(QImage::Format_RGB32)))
         return failure(QStringLiteral("cannot save '%1': %2").arg(imageFile, writer.errorString()));
     return 0;
