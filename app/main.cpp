@@ -59,10 +59,13 @@ void showMainWindow(MainWindow &window)
     const QSize screen = window.screen()->geometry().size();
     const double ratio =
         double(window.width() * window.height()) / double(screen.width() * screen.height());
-    if (ratio < 0.75)
+    if (ratio < 0.75) {
         window.show();
-    else
+    } else {
+        // Without a window manager nobody maximises: the window then still fits the screen.
+        window.setGeometry(window.screen()->availableGeometry());
         window.showMaximized();
+    }
 }
 
 } // namespace
