@@ -251,6 +251,7 @@ private slots:
 private:
     // Reads the row's elements and compares its triangles and the warning about skipped faces.
     void readsTriangles();
+    void readFailsWithError();
     QString write(const QByteArray &contents, const QString &name = QStringLiteral("mesh.ply"));
     QTemporaryDir dir;
 };
@@ -322,10 +323,7 @@ void TestPlyReader::headerErrors_data()
 
 void TestPlyReader::headerErrors()
 {
-    QFETCH(QByteArray, contents);
-    QFETCH(QString, error);
-    const MeshReadResult result = readPly(write(contents));
-    QCOMPARE(result.error, error);
+    readFailsWithError();
 }
 
 void TestPlyReader::bodyErrors_data()
@@ -409,6 +407,11 @@ void TestPlyReader::bodyErrors_data()
 }
 
 void TestPlyReader::bodyErrors()
+{
+    readFailsWithError();
+}
+
+void TestPlyReader::readFailsWithError()
 {
     QFETCH(QByteArray, contents);
     QFETCH(QString, error);
