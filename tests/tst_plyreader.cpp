@@ -252,6 +252,7 @@ private:
     // Reads the row's elements and compares its triangles and the warning about skipped faces.
     void readsTriangles();
     void readFailsWithError();
+    void readsOneColouredVertex();
     QString write(const QByteArray &contents, const QString &name = QStringLiteral("mesh.ply"));
     QTemporaryDir dir;
 };
@@ -491,6 +492,12 @@ void TestPlyReader::colours_data()
 
 void TestPlyReader::colours()
 {
+    readsOneColouredVertex();
+}
+
+// The row's file holds one vertex at (1, 2, 3) with the row's colour.
+void TestPlyReader::readsOneColouredVertex()
+{
     QFETCH(QByteArray, contents);
     QFETCH(QList<float>, colour);
     const MeshReadResult result = readPly(write(contents));
@@ -689,12 +696,7 @@ void TestPlyReader::lineEndsAroundTheBody_data()
 
 void TestPlyReader::lineEndsAroundTheBody()
 {
-    QFETCH(QByteArray, contents);
-    QFETCH(QList<float>, colour);
-    const MeshReadResult result = readPly(write(contents));
-    QVERIFY2(result.ok(), qPrintable(result.error));
-    QCOMPARE(result.geometry.vertices, QList<QVector3D>({{1, 2, 3}}));
-    QCOMPARE(result.geometry.colors, QList<QVector3D>({{colour[0], colour[1], colour[2]}}));
+    readsOneColouredVertex();
 }
 
 void TestPlyReader::otherElementsAndPropertiesAreSkipped_data()
