@@ -126,5 +126,5 @@ void MainWindow::on_actionAbout_triggered()
 {
     About about;
     about.setWindowTitle(tr("About"));
-    about.exec();
+    dialogs->exec(about);
 }

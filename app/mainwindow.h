@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/dialogs.h"
+
 #include <QMainWindow>
 #include <QString>
 
@@ -28,6 +30,8 @@ public:
     bool xmlSettingsRead = false; // a settings file was read for the current mesh
     GLWidget *glWidget = nullptr; // owned by the window as its Qt child
     const std::unique_ptr<Ui::MainWindow> ui;
+    // Every modal question goes through it; tests replace it with scripted answers.
+    std::unique_ptr<Dialogs> dialogs = std::make_unique<QtDialogs>();
 
 public slots:
     void updatePushButtons();

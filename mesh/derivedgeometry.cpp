@@ -1,6 +1,7 @@
 // Normals, neighbour lists, centre, extents and the point-in-triangle test of a Mesh.
 #include "mesh/largearray.h"
 #include "mesh/mesh.h"
+#include "mesh/unitvector.h"
 
 #include <algorithm>
 #include <thread>
@@ -19,8 +20,7 @@ void accumulateNormals(const QVector3D *vertex, const int *index, qsizetype corn
         const int corners[3] = {index[t], index[t + 1], index[t + 2]};
         if (!mine(corners[0]) && !mine(corners[1]) && !mine(corners[2]))
             continue;
-        const QVector3D f =
-            QVector3D::normal(vertex[corners[0]], vertex[corners[1]], vertex[corners[2]]);
+        const QVector3D f = unitNormal(vertex[corners[0]], vertex[corners[1]], vertex[corners[2]]);
         // The running mean, in this exact form, is what the lighting and enhancement expect.
         for (const int k : corners) {
             if (mine(k)) {

@@ -1,6 +1,7 @@
 // Per-vertex brightness factors from the local surface shape.
 #include "mesh/largearray.h"
 #include "mesh/mesh.h"
+#include "mesh/unitvector.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ void Mesh::enhance(int mode, int strength, int smooth)
     for (qsizetype t = 0; t < cornerCount; t += 3) {
         const QVector3D &p0 = vertex[index[t]], &p1 = vertex[index[t + 1]],
                         &p2 = vertex[index[t + 2]];
-        const QVector3D f = QVector3D::normal(p0, p1, p2);
+        const QVector3D f = unitNormal(p0, p1, p2);
         const float planeOffset = QVector3D::dotProduct(p0, f);
         for (qsizetype corner = t; corner < t + 3; ++corner) {
             const int k = index[corner];
@@ -72,7 +73,7 @@ void Mesh::enhance(int mode, int strength, int smooth)
             // distance from the corner is how far the normal leans out of the plane.
             const QVector3D tip = vertex[k] + normal[k];
             const QVector3D projectedTip = tip - f * (QVector3D::dotProduct(tip, f) - planeOffset);
-            const double deviation = (vertex[k] - projectedTip).length();
+            const double deviation = preciseLength(vertex[k] - projectedTip);
             if (mode == darkValleys) {
                 if (isInsideTriangle(p0, p1, p2, f, projectedTip)) {
                     factor[k] += 1 - deviation * strength; // summed in double, stored as float

@@ -1,4 +1,5 @@
 #include "mesh/mesh.h"
+#include "mesh/unitvector.h"
 #include "meshfixtures.h"
 
 #include <QRandomGenerator>
@@ -14,6 +15,8 @@ private slots:
     void foldShortensTheNormalsAlongTheCrease();
     void runningMeanWeighsEveryTriangleEqually();
     void largeMeshNormalsFollowTriangleOrder();
+    void smallTrianglesHaveUnitNormals_data();
+    void smallTrianglesHaveUnitNormals();
     void unusedVertexHasZeroNormalAndNoNeighbours();
     void centreIsSummedInDoublePrecision();
     void emptyMeshHasDefinedCentreAndExtents();
@@ -80,14 +83,42 @@ void TestDerivedGeometry::largeMeshNormalsFollowTriangleOrder()
     QList<int> counts(vertices.size());
     for (int t = 0; t < indices.size(); t += 3) {
         const int corners[3] = {indices[t], indices[t + 1], indices[t + 2]};
-        const QVector3D f = QVector3D::normal(vertices[corners[0]], vertices[corners[1]],
-                                              vertices[corners[2]]);
+        const QVector3D f =
+            unitNormal(vertices[corners[0]], vertices[corners[1]], vertices[corners[2]]);
         for (const int k : corners)
             expected[k] = (expected[k] * float(counts[k]) + f) / float(counts[k] + 1);
         for (const int k : corners)
             ++counts[k];
     }
     QVERIFY(mesh.normals == expected);
+}
+
+// The same fold in millimetres and scaled down: a scan stored in metres must light like the same
+// scan in millimetres, whatever the size of its triangles.
+void TestDerivedGeometry::smallTrianglesHaveUnitNormals_data()
+{
+    QTest::addColumn<float>("scale");
+    QTest::newRow("millimetres") << 1.0f;
+    QTest::newRow("legs of 0.003") << 0.003f;
+    QTest::newRow("metres") << 0.001f;
+    QTest::newRow("legs of 1e-12") << 1e-12f;
+}
+
+void TestDerivedGeometry::smallTrianglesHaveUnitNormals()
+{
+    QFETCH(float, scale);
+    const QList<QVector3D> corners = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 1}};
+    QList<QVector3D> scaled;
+    for (const QVector3D &corner : corners)
+        scaled << corner * scale;
+    Mesh reference, mesh;
+    setMesh(reference, corners, {0, 1, 2, 0, 2, 3});
+    setMesh(mesh, scaled, {0, 1, 2, 0, 2, 3});
+    for (qsizetype v = 0; v < corners.size(); ++v) {
+        QVERIFY2(qFuzzyCompare(mesh.normals[v], reference.normals[v]),
+                 qPrintable(QStringLiteral("vertex %1").arg(v)));
+    }
+    QVERIFY(qFuzzyCompare(mesh.normals[1].length(), 1.0f));
 }
 
 void TestDerivedGeometry::unusedVertexHasZeroNormalAndNoNeighbours()

@@ -1,8 +1,8 @@
 #include "generators/heightfield.h"
 #include "generators/meshwriter.h"
 #include "generators/tablet.h"
-#include "mesh/plyreader.h"
-#include "mesh/stlreader.h"
+#include "mesh/ply/plyreader.h"
+#include "mesh/stl/stlreader.h"
 
 #include <QHash>
 #include <QTemporaryDir>

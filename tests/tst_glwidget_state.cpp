@@ -1,10 +1,10 @@
 // The view's state without a GL context: camera and light maths, the slots, the reset and the
 // geometry of the label column.
 #include "mesh/mesh.h"
-#include "view/camera.h"
+#include "scene/camera.h"
 #include "view/glwidget.h"
-#include "view/labelgeometry.h"
-#include "view/light.h"
+#include "scene/labelgeometry.h"
+#include "scene/light.h"
 #include "view/renderer.h"
 
 #include <QSignalSpy>

@@ -2,6 +2,7 @@
 #include "app/mainwindow.h"
 #include "files/meshfile.h"
 #include "mesh/mesh.h"
+#include "scripteddialogs.h"
 #include "ui_mainwindow.h"
 #include "view/glwidget.h"
 
@@ -153,33 +154,6 @@ QString actionName(const QAction *action)
         return QStringLiteral("-");
     return action->menu() ? action->menu()->objectName() : action->objectName();
 }
-
-// Accepts the next modal dialog once it is shown and reports what it was.
-class ModalDialogCloser
-{
-public:
-    QString title;
-    bool isAbout = false;
-    bool hasParent = true;
-
-    ModalDialogCloser()
-    {
-        QObject::connect(&timer, &QTimer::timeout, &timer, [this] {
-            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            timer.stop();
-            title = dialog->windowTitle();
-            isAbout = qobject_cast<About *>(dialog) != nullptr;
-            hasParent = dialog->parentWidget() != nullptr;
-            dialog->accept();
-        });
-        timer.start(10);
-    }
-
-private:
-    QTimer timer;
-};
 
 // The form as setupUi builds it, before a MainWindow adds the view and loads the first light.
 struct BareForm
@@ -1073,12 +1047,17 @@ void TestMainWindow::aboutOkClosesDialog()
 void TestMainWindow::aboutActionShowsTitledDialog()
 {
     MainWindow window;
-    for (int use = 0; use < 2; ++use) {
-        ModalDialogCloser closer;
-        window.ui->actionAbout->trigger();
-        QVERIFY(closer.isAbout);
-        QCOMPARE(closer.title, QStringLiteral("About"));
-        QVERIFY(!closer.hasParent);
+    auto *dialogs = new ScriptedDialogs;
+    window.dialogs.reset(dialogs);
+    dialogs->answers = {int(QDialog::Accepted), int(QDialog::Accepted)};
+    window.ui->actionAbout->trigger();
+    window.ui->actionAbout->trigger();
+    QCOMPARE(dialogs->asked.size(), 2);
+    for (const AskedDialog &asked : std::as_const(dialogs->asked)) {
+        QCOMPARE(asked.kind, QStringLiteral("exec"));
+        QCOMPARE(asked.text, QStringLiteral("About"));
+        QCOMPARE(asked.title, QStringLiteral("About"));
+        QVERIFY(!asked.parent);
     }
     const QWidgetList topLevels = QApplication::topLevelWidgets();
     QVERIFY(std::none_of(topLevels.cbegin(), topLevels.cend(),

@@ -1,5 +1,5 @@
 #include "mesh/mesh.h"
-#include "mesh/plyreader.h"
+#include "mesh/ply/plyreader.h"
 #include "testdata.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "mesh/mesh.h"
-#include "mesh/stlreader.h"
+#include "mesh/stl/stlreader.h"
 #include "testdata.h"
 
 #include <QDataStream>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/light.h"
+#include "scene/light.h"
 
 #include <QList>
 #include <QMatrix4x4>

@@ -2,7 +2,7 @@
 #include "view/glwidget.h"
 
 #include "mesh/mesh.h"
-#include "view/camera.h"
+#include "scene/camera.h"
 #include "view/labeloverlay.h"
 
 #include <QOpenGLContext>

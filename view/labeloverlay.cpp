@@ -1,6 +1,6 @@
 #include "view/labeloverlay.h"
 
-#include "view/labelgeometry.h"
+#include "scene/labelgeometry.h"
 
 #include <QFont>
 #include <QPainter>

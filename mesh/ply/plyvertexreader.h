@@ -1,8 +1,8 @@
 #pragma once
 
 #include "mesh/meshgeometry.h"
-#include "mesh/plyfault.h"
-#include "mesh/plyheader.h"
+#include "mesh/ply/plyfault.h"
+#include "mesh/ply/plyheader.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "mesh/plyvertexreader.h"
+#include "mesh/ply/plyvertexreader.h"
 
 #include "mesh/largearray.h"
-#include "mesh/plysource.h"
-#include "mesh/plyvalues.h"
+#include "mesh/ply/plysource.h"
+#include "mesh/ply/plyvalues.h"
 
 #include <QVector3D>
 

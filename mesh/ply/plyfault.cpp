@@ -1,4 +1,4 @@
-#include "mesh/plyfault.h"
+#include "mesh/ply/plyfault.h"
 
 bool PlyFaultRecord::fail(PlyFault what, const QByteArray &text)
 {

@@ -1,8 +1,8 @@
-#include "mesh/plysurfacereader.h"
+#include "mesh/ply/plysurfacereader.h"
 
-#include "mesh/plysource.h"
-#include "mesh/plytrianglesink.h"
-#include "mesh/plyvalues.h"
+#include "mesh/ply/plysource.h"
+#include "mesh/ply/plytrianglesink.h"
+#include "mesh/ply/plyvalues.h"
 
 #include <cstdint>
 #include <vector>

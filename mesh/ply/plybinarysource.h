@@ -1,9 +1,9 @@
 #pragma once
 
 #include "mesh/filestream.h"
-#include "mesh/plyfault.h"
-#include "mesh/plyheader.h"
-#include "mesh/plyvalues.h"
+#include "mesh/ply/plyfault.h"
+#include "mesh/ply/plyheader.h"
+#include "mesh/ply/plyvalues.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "view/labelgeometry.h"
+#include "scene/labelgeometry.h"
 
 #include <QVector4D>
 

@@ -1,13 +1,13 @@
-#include "mesh/plyreader.h"
+#include "mesh/ply/plyreader.h"
 
 #include "mesh/filestream.h"
 #include "mesh/mesh.h"
-#include "mesh/plyheader.h"
-#include "mesh/plysource.h"
-#include "mesh/plysurfacereader.h"
-#include "mesh/plytrianglesink.h"
-#include "mesh/plyvertexreader.h"
-#include "mesh/plyvertexthread.h"
+#include "mesh/ply/plyheader.h"
+#include "mesh/ply/plysource.h"
+#include "mesh/ply/plysurfacereader.h"
+#include "mesh/ply/plytrianglesink.h"
+#include "mesh/ply/plyvertexreader.h"
+#include "mesh/ply/plyvertexthread.h"
 
 #include <optional>
 #include <thread>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "mesh/filestream.h"
-#include "mesh/plyasciisource.h"
-#include "mesh/plybinarysource.h"
-#include "mesh/plyheader.h"
+#include "mesh/ply/plyasciisource.h"
+#include "mesh/ply/plybinarysource.h"
+#include "mesh/ply/plyheader.h"
 
 // Calls fn with the reader of values for the body's format and returns what fn returns.
 template <typename Fn> decltype(auto) withPlySource(FileStream &stream, PlyFormat format, Fn &&fn)

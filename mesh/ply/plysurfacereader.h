@@ -1,7 +1,7 @@
 #pragma once
 
-#include "mesh/plyfault.h"
-#include "mesh/plyheader.h"
+#include "mesh/ply/plyfault.h"
+#include "mesh/ply/plyheader.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "mesh/plyasciinumbers.h"
+#include "mesh/ply/plyasciinumbers.h"
 
 #include <charconv>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "mesh/meshgeometry.h"
-#include "mesh/plyheader.h"
+#include "mesh/ply/plyheader.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "mesh/stlascii.h"
+#include "mesh/stl/stlascii.h"
 
 #include "mesh/largearray.h"
 

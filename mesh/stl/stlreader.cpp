@@ -1,9 +1,9 @@
-#include "mesh/stlreader.h"
+#include "mesh/stl/stlreader.h"
 
 #include "mesh/largearray.h"
 #include "mesh/mesh.h"
-#include "mesh/stlascii.h"
-#include "mesh/stlbinary.h"
+#include "mesh/stl/stlascii.h"
+#include "mesh/stl/stlbinary.h"
 
 #include <QtEndian>
 

@@ -1,4 +1,4 @@
-#include "view/light.h"
+#include "scene/light.h"
 
 QList<Light> defaultLights()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mesh/plyheader.h"
+#include "mesh/ply/plyheader.h"
 
 #include <QtEndian>
 

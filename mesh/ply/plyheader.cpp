@@ -1,4 +1,4 @@
-#include "mesh/plyheader.h"
+#include "mesh/ply/plyheader.h"
 
 #include "mesh/filestream.h"
 

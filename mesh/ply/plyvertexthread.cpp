@@ -1,8 +1,8 @@
-#include "mesh/plyvertexthread.h"
+#include "mesh/ply/plyvertexthread.h"
 
 #include "mesh/filestream.h"
-#include "mesh/plyasciinumbers.h"
-#include "mesh/plyvertexreader.h"
+#include "mesh/ply/plyasciinumbers.h"
+#include "mesh/ply/plyvertexreader.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "mesh/plytrianglesink.h"
+#include "mesh/ply/plytrianglesink.h"
 
 #include "mesh/largearray.h"
 

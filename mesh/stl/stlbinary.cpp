@@ -1,4 +1,4 @@
-#include "mesh/stlbinary.h"
+#include "mesh/stl/stlbinary.h"
 
 #include "mesh/largearray.h"
 

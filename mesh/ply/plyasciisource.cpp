@@ -1,4 +1,4 @@
-#include "mesh/plyasciisource.h"
+#include "mesh/ply/plyasciisource.h"
 
 namespace {
 

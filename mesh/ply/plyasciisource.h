@@ -1,10 +1,10 @@
 #pragma once
 
 #include "mesh/filestream.h"
-#include "mesh/plyasciinumbers.h"
-#include "mesh/plyfault.h"
-#include "mesh/plyheader.h"
-#include "mesh/plyvalues.h"
+#include "mesh/ply/plyasciinumbers.h"
+#include "mesh/ply/plyfault.h"
+#include "mesh/ply/plyheader.h"
+#include "mesh/ply/plyvalues.h"
 
 // Reads values ahead of the stream, inside the part of the buffer where no token is cut off. It
 // has the interface of the sources but neither refills nor records faults: it just fails, and
