@@ -1,14 +1,21 @@
 #include "files/meshfile.h"
 
 #include "mesh/mesh.h"
+#include "mesh/ply/plyreader.h"
+#include "mesh/stl/stlreader.h"
 
 #include <QFileInfo>
 
-int loadMeshFile(Mesh &mesh, const QString &fileName)
+MeshReadResult readMeshFile(const QString &fileName, ReadProgress *progress)
 {
     if (QFileInfo(fileName).suffix().toLower() == QLatin1String("ply"))
-        return loadPly(mesh, fileName);
-    return mesh.loadStl(fileName);
+        return readPly(fileName, progress);
+    return readStl(fileName, progress);
+}
+
+int loadMeshFile(Mesh &mesh, const QString &fileName)
+{
+    return mesh.apply(readMeshFile(fileName), fileName);
 }
 
 QString basePathOf(const QString &fileName)

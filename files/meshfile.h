@@ -1,12 +1,19 @@
 #pragma once
 
+#include "mesh/meshreadresult.h"
+
 #include <QMatrix4x4>
 #include <QString>
 
 class Mesh;
+class ReadProgress;
 
 // Reads a mesh file as the Open command does: PLY when the suffix is "ply" in any case, else
-// STL. 0 on success, 1 on failure (the mesh then is unchanged); messages go to standard error.
+// STL. `progress`, when given, follows and may cancel the read.
+MeshReadResult readMeshFile(const QString &fileName, ReadProgress *progress = nullptr);
+
+// Reads a mesh file into `mesh`. 0 on success, 1 on failure (the mesh then is unchanged);
+// messages go to standard error.
 int loadMeshFile(Mesh &mesh, const QString &fileName);
 
 // Directory, "/" and base name (up to the first ".") of a mesh file: where its settings live.
@@ -17,7 +24,7 @@ QString basePathOf(const QString &fileName);
 struct StartupMesh
 {
     bool loaded = false; // false also when there was nothing to read
-    QString basePath; // where the settings of the mesh live, without ".xml"
+    QString basePath;    // where the settings of the mesh live, without ".xml"
     bool centre = false; // a named mesh is centred as the Open command centres it
 };
 StartupMesh loadStartupMesh(Mesh &mesh, const QString &meshFile);

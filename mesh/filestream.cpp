@@ -1,5 +1,7 @@
 #include "mesh/filestream.h"
 
+#include "mesh/readprogress.h"
+
 #include <cstring>
 
 FileStream::FileStream(qsizetype bufferSize)
@@ -9,12 +11,15 @@ FileStream::FileStream(qsizetype bufferSize)
     , windowEnd(buffer.get())
 {}
 
-bool FileStream::open(const QString &fileName)
+bool FileStream::open(const QString &fileName, ReadProgress *progress)
 {
     file.setFileName(fileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
     size = file.size();
+    watcher = progress;
+    if (watcher)
+        watcher->setTotal(size);
     return true;
 }
 
@@ -22,6 +27,10 @@ bool FileStream::refill()
 {
     if (exhausted)
         return false;
+    if (watcher && watcher->cancelled()) {
+        exhausted = true;
+        return false;
+    }
     const qsizetype kept = available();
     if (cursor != buffer.get()) {
         std::memmove(buffer.get(), cursor, size_t(kept));
@@ -41,6 +50,8 @@ bool FileStream::refill()
         return false;
     }
     windowEnd += read;
+    if (watcher)
+        watcher->advance(read);
     return true;
 }
 

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+class ReadProgress;
+
 // Reads a file front to back through one reused buffer. On virtual machines mapping a file's
 // pages costs several times more than copying them, so nothing is mapped.
 class FileStream
@@ -12,8 +14,10 @@ class FileStream
 public:
     explicit FileStream(qsizetype bufferSize = 1 << 20);
 
-    // False when the file cannot be opened; errorString() says why.
-    bool open(const QString &fileName);
+    // False when the file cannot be opened; errorString() says why. With `progress` every read
+    // is counted there, and a cancelled progress ends the file as if it were exhausted.
+    bool open(const QString &fileName, ReadProgress *progress = nullptr);
+    ReadProgress *progress() const { return watcher; }
     QString errorString() const { return file.errorString(); }
 
     qint64 fileSize() const { return size; }
@@ -46,4 +50,5 @@ private:
     qint64 windowOffset = 0; // file offset of buffer[0]
     qint64 size = 0;
     bool exhausted = false;
+    ReadProgress *watcher = nullptr;
 };

@@ -2,6 +2,13 @@
 
 #include <cstdio>
 
+MeshReadResult cancelledRead()
+{
+    MeshReadResult result;
+    result.error = QStringLiteral("Reading was cancelled");
+    return result;
+}
+
 void reportReadMessages(const MeshReadResult &result, const QString &fileName)
 {
     const QByteArray name = fileName.toLocal8Bit();

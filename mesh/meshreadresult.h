@@ -16,5 +16,8 @@ struct MeshReadResult
     bool ok() const { return error.isEmpty(); }
 };
 
+// The result of a read that was cancelled through its ReadProgress.
+MeshReadResult cancelledRead();
+
 // Writes the result's error and warnings to standard error, each prefixed with the file name.
 void reportReadMessages(const MeshReadResult &result, const QString &fileName);

@@ -8,6 +8,7 @@
 #include "mesh/ply/plytrianglesink.h"
 #include "mesh/ply/plyvertexreader.h"
 #include "mesh/ply/plyvertexthread.h"
+#include "mesh/readprogress.h"
 
 #include <optional>
 #include <thread>
@@ -129,11 +130,12 @@ std::optional<QString> readBody(const QString &fileName, FileStream &stream,
 }
 
 // Reads the file; nullopt as readBody() says.
-std::optional<MeshReadResult> readPlyFile(const QString &fileName, bool vertexThread)
+std::optional<MeshReadResult> readPlyFile(const QString &fileName, bool vertexThread,
+                                          ReadProgress *progress)
 {
     MeshReadResult result;
     FileStream stream;
-    if (!stream.open(fileName)) {
+    if (!stream.open(fileName, progress)) {
         result.error = QStringLiteral("Cannot open the file: %1").arg(stream.errorString());
         return result;
     }
@@ -150,12 +152,15 @@ std::optional<MeshReadResult> readPlyFile(const QString &fileName, bool vertexTh
 
 } // namespace
 
-MeshReadResult readPly(const QString &fileName)
+MeshReadResult readPly(const QString &fileName, ReadProgress *progress)
 {
-    if (std::optional<MeshReadResult> result = readPlyFile(fileName, true))
-        return std::move(*result);
-    // The vertex records were not one per line: read everything in turn.
-    return std::move(*readPlyFile(fileName, false));
+    std::optional<MeshReadResult> result = readPlyFile(fileName, true, progress);
+    // Without a result the vertex records were not one per line: read everything in turn.
+    if (!result && !(progress && progress->cancelled()))
+        result = readPlyFile(fileName, false, progress);
+    if (progress && progress->cancelled())
+        return cancelledRead();
+    return std::move(*result);
 }
 int loadPly(Mesh &mesh, const QString &fileName)
 {

@@ -70,8 +70,8 @@ bool PlyVertexThread::start(const QString &fileName, FileStream &stream,
                             MeshGeometry &geometry, FileStream &rest)
 {
     // The element may start at the line end of the one before it.
-    if (!rest.open(fileName) || !rest.skip(stream.position()) || !skipSpace(rest) ||
-        !skipLines(rest, vertexCount))
+    if (!rest.open(fileName, stream.progress()) || !rest.skip(stream.position()) ||
+        !skipSpace(rest) || !skipLines(rest, vertexCount))
         return false;
     const qint64 restStart = rest.position();
     thread = std::thread([this, &stream, &reader, &geometry, restStart] {

@@ -2,6 +2,7 @@
 
 #include "mesh/largearray.h"
 #include "mesh/mesh.h"
+#include "mesh/readprogress.h"
 #include "mesh/stl/stlascii.h"
 #include "mesh/stl/stlbinary.h"
 
@@ -64,11 +65,11 @@ MeshGeometry separateTriangles(QList<QVector3D> &&corners, QStringList &warnings
 
 } // namespace
 
-MeshReadResult readStl(const QString &fileName)
+MeshReadResult readStl(const QString &fileName, ReadProgress *progress)
 {
     MeshReadResult result;
     FileStream file;
-    if (!file.open(fileName)) {
+    if (!file.open(fileName, progress)) {
         result.error = QStringLiteral("cannot open the file: %1").arg(file.errorString());
         return result;
     }
@@ -83,6 +84,8 @@ MeshReadResult readStl(const QString &fileName)
                            .arg(binaryStlPreamble);
     else
         readBinaryStlCorners(file, result);
+    if (progress && progress->cancelled())
+        return cancelledRead();
     if (result.ok() && result.geometry.vertices.size() > std::numeric_limits<int>::max())
         result.error = QStringLiteral("%1 triangles are more than a mesh can index")
                            .arg(result.geometry.vertices.size() / 3);

@@ -4,5 +4,8 @@
 
 #include <QString>
 
+class ReadProgress;
+
 // Reads a binary or ASCII STL file. Every corner becomes a vertex of its own, coloured white.
-MeshReadResult readStl(const QString &fileName);
+// `progress`, when given, follows and may cancel the read.
+MeshReadResult readStl(const QString &fileName, ReadProgress *progress = nullptr);
