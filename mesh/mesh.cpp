@@ -27,6 +27,7 @@ void Mesh::setGeometry(MeshGeometry &&geometry)
     vertices = std::move(geometry.vertices);
     indices = std::move(geometry.indices);
     colors = std::move(geometry.colors);
+    ++geometryGeneration;
     neighbours.clear();
     computeNormals();
     enhance(0, 5, 3);
@@ -42,6 +43,8 @@ void Mesh::takeGeometry(Mesh &other)
     enhancementFactors = std::exchange(other.enhancementFactors, {});
     neighbours = std::exchange(other.neighbours, {});
     center = std::exchange(other.center, {});
+    ++geometryGeneration;
+    ++other.geometryGeneration;
 }
 
 int Mesh::apply(MeshReadResult &&result, const QString &fileName)

@@ -27,6 +27,9 @@ public:
     QList<QVector3D> markerOffColors;
     QVector3D center;
     QList<PointCloud> pointClouds; // the last one is the current set being picked
+    // Counts every replacement of the geometry, so that what is derived elsewhere from it (a
+    // spatial index, a cached enhancement) knows when it is stale.
+    quint64 geometryGeneration = 0;
 
     qsizetype triangleCount() const { return indices.size() / 3; }
 

@@ -104,6 +104,8 @@ signals:
     void annotationSelected();
     void glWidgetInitialised();
     void pointAdded();
+    // The left button was released after a drag that moved points of the current set.
+    void pointsDragged();
 
 protected:
     void initializeGL() override;
