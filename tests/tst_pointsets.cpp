@@ -1,6 +1,7 @@
 // The list of point sets as the commands change it, and its undo history.
 #include "points/pointsetlist.h"
 #include "points/pointsetshistory.h"
+#include "pointsetfixtures.h"
 
 #include <QtTest>
 
@@ -11,24 +12,11 @@ namespace {
 QList<PointCloud> storedSets(const QStringList &names, const QList<QList<QVector3D>> &points)
 {
     QList<PointCloud> sets;
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        PointCloud set;
-        set.text = names[i];
-        set.typeId = PointCloud::Distance;
-        set.points = points[i];
-        sets << set;
-    }
+    for (qsizetype i = 0; i < names.size(); ++i)
+        sets << storedSet(names[i], PointCloud::Distance, points[i]);
     sets << freshCurrentSet();
     sets.last().points = {{0, 100, 0}};
     return sets;
-}
-
-QString texts(const QList<PointCloud> &sets)
-{
-    QString order;
-    for (const PointCloud &set : sets)
-        order += set.text.isEmpty() ? QStringLiteral("-") : set.text;
-    return order;
 }
 
 // Maps (x, y, z) to (x, y, z, z): points with z of 0 or below lie in or behind the camera.
@@ -96,7 +84,7 @@ void TestPointSets::rearrangeFollowsTheScreen()
     QList<PointCloud> sets = storedSets(names, points);
     const PointCloud current = sets.last();
     rearrangeStoredSets(sets, mvp);
-    QCOMPARE(texts(sets), order);
+    QCOMPARE(labelOrder(sets), order);
     QCOMPARE(sets.last(), current);
 }
 
