@@ -44,6 +44,8 @@ void TestMeasurements::shownValue_data()
     QTest::newRow("angle: right angle at the middle point") << angle << rightTriangle << "90";
     QTest::newRow("angle: 45 degrees")
         << angle << QList<QVector3D>{{10, 0, 0}, {0, 0, 0}, {10, 10, 0}} << "45";
+    QTest::newRow("angle: 45 degrees on a scan in metres")
+        << angle << QList<QVector3D>{{1e-6f, 0, 0}, {0, 0, 0}, {1e-6f, 1e-6f, 0}} << "45";
     QTest::newRow("angle: collinear, middle point between")
         << angle << QList<QVector3D>{{0, 0, 0}, arm, 2 * arm} << "180";
     QTest::newRow("angle: collinear, middle point beyond")
@@ -57,6 +59,9 @@ void TestMeasurements::shownValue_data()
     QTest::newRow("area: square of side 1 m")
         << area << QList<QVector3D>{{0, 0, 0}, {0, 1000, 0}, {0, 1000, 1000}, {0, 0, 1000}}
         << "1e+04";
+    QTest::newRow("area: square of side 10 micrometres on a scan in metres")
+        << area << QList<QVector3D>{{0, 0, 0}, {1e-5f, 0, 0}, {1e-5f, 1e-5f, 0}, {0, 1e-5f, 0}}
+        << "1e-12";
     QTest::newRow("area: collinear") << area << QList<QVector3D>{{0, 0, 0}, arm, 2 * arm} << "0";
     QTest::newRow("area: collinear, turning back")
         << area << QList<QVector3D>{{0, 0, 0}, {30, 0, 0}, {10, 0, 0}} << "0";
