@@ -32,7 +32,7 @@ MainWindow::MainWindow(QWidget *parent, const QString &meshFile)
     const StartupMesh startup = loadStartupMesh(*theMesh, meshFile);
     basePath = startup.basePath;
 
-    connect(glWidget, &GLWidget::pointAdded, this, &MainWindow::updatePushButtons);
+    setUpPointEditing();
     connect(glWidget, &GLWidget::glWidgetInitialised, this, &MainWindow::updateLightComboBox);
     connect(glWidget, &GLWidget::annotationSelected, this, &MainWindow::currentAnnotationChanged);
 
@@ -46,21 +46,6 @@ MainWindow::MainWindow(QWidget *parent, const QString &meshFile)
 }
 
 MainWindow::~MainWindow() = default;
-
-void MainWindow::updatePushButtons()
-{
-    const QList<PointCloud> &sets = theMesh->pointClouds;
-    const qsizetype picked = sets.isEmpty() ? 0 : sets.last().points.size();
-
-    ui->pushButton_note->setEnabled(picked == 1);
-    ui->pushButton_distance->setEnabled(picked > 1);
-    ui->pushButton_angle->setEnabled(picked == 3);
-    ui->pushButton_area->setEnabled(picked > 2);
-    ui->pushButton_reset->setEnabled(picked > 0);
-    ui->pushButton_removeLast->setEnabled(picked > 0);
-    // Sorting needs two stored sets besides the current one.
-    ui->pushButton_rearrange->setEnabled(sets.size() > 2);
-}
 
 void MainWindow::updateInfoGroup()
 {
@@ -86,17 +71,12 @@ void MainWindow::updateLightComboBox()
         sliderPosition(ui->slider_lightVRotation, -light.vRotation));
 }
 
-void MainWindow::currentAnnotationChanged()
-{
-    ui->pushButton_delete->setEnabled(true);
-    ui->pushButton_editAnnotation->setEnabled(true);
-}
-
 void MainWindow::initialise()
 {
     xmlSettingsRead = false;
-    theMesh->pointClouds = {freshCurrentSet()};
-    updatePushButtons();
+    // Another mesh: the steps of the last one would restore its point sets on this one.
+    pointSetsHistory.clear();
+    setPointSets({{freshCurrentSet()}, -1});
     updateInfoGroup();
     ui->checkBox_lightingSwitch->setChecked(true);
     ui->checkBox_vertexColors->setChecked(false);

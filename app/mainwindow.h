@@ -1,11 +1,14 @@
 #pragma once
 
 #include "app/dialogs.h"
+#include "points/pointsetshistory.h"
 
 #include <QMainWindow>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class GLWidget;
 class QKeyEvent;
@@ -44,8 +47,34 @@ public slots:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
     void on_actionClose_triggered();
     void on_actionAbout_triggered();
+
+    // Point sets, measurements and their undo history (mainwindowpoints.cpp).
+    void on_pushButton_note_clicked();
+    void on_pushButton_reset_clicked();
+    void on_pushButton_delete_clicked();
+    void on_pushButton_editAnnotation_clicked();
+    void on_pushButton_rearrange_clicked();
+    void on_pushButton_distance_clicked();
+    void on_pushButton_angle_clicked();
+    void on_pushButton_area_clicked();
+    void on_pushButton_removeLast_clicked();
+    void recordAddedPoint();
+    void recordDraggedPoints();
+
+private:
+    void setUpPointEditing();
+    PointSetsState pointSetsState() const;
+    void setPointSets(const PointSetsState &state);
+    void changePointSets(const QString &text, const std::function<void(PointSetsState &)> &change);
+    void restorePointSets(const PointSetsState &state);
+    void measureCurrentSet(int typeId);
+
+    PointSetsHistory pointSetsHistory{[this](const PointSetsState &s) { restorePointSets(s); }};
+    // The point sets as the last left press reached the view, before the view moved any of them.
+    std::optional<PointSetsState> dragStart;
 };

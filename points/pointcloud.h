@@ -22,6 +22,13 @@ struct PointCloud
     QColor color;
     int typeId = Annotation;
     QList<QVector3D> points;
+
+    bool operator==(const PointCloud &other) const
+    {
+        return text == other.text && color == other.color && typeId == other.typeId &&
+               points == other.points;
+    }
+    bool operator!=(const PointCloud &other) const { return !(*this == other); }
 };
 
 // The empty blue set that picked points go into.

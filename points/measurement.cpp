@@ -1,0 +1,100 @@
+#include "points/measurement.h"
+
+#include "mesh/unitvector.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+float singleLength(const QVector3D &v)
+{
+    return float(preciseLength(v));
+}
+
+// The angle between two directions, in radians. Rounding can take the dot product of two unit
+// vectors just beyond 1 or -1 for collinear or coincident points, where the arc cosine has no
+// value; such a cosine is 1 or -1.
+float angleBetween(const QVector3D &u, const QVector3D &v)
+{
+    const float cosine = QVector3D::dotProduct(unitVector(u), unitVector(v));
+    return std::acos(std::clamp(cosine, -1.0f, 1.0f));
+}
+
+} // namespace
+
+float polylineLength(const QList<QVector3D> &points)
+{
+    float length = 0;
+    for (qsizetype i = 1; i < points.size(); ++i)
+        length += singleLength(points[i] - points[i - 1]);
+    return length;
+}
+
+float angleAt(const QVector3D &a, const QVector3D &vertex, const QVector3D &b)
+{
+    // The constant as the program has always written it, not the full value of pi.
+    return float(angleBetween(vertex - a, vertex - b) * 180 / 3.14159265);
+}
+
+QVector3D centroid(const QList<QVector3D> &points)
+{
+    if (points.isEmpty())
+        return QVector3D();
+    QVector3D sum;
+    for (const QVector3D &p : points)
+        sum += p;
+    return sum / float(points.size());
+}
+
+float polygonArea(const QList<QVector3D> &points)
+{
+    const QVector3D c = centroid(points);
+    float area = 0;
+    for (qsizetype j = 0; j < points.size(); ++j) {
+        const QVector3D &p = points[j];
+        const QVector3D &q = points[(j + 1) % points.size()];
+        const QVector3D a = c - p;
+        const QVector3D b = q - p;
+        // The sine of an angle from 0 to 180 degrees is never below 0; at the float nearest to
+        // pi it would be, and a flat polygon would get a negative area.
+        const float sine = std::max(0.0f, std::sin(angleBetween(a, b)));
+        area += sine * singleLength(a) * singleLength(b) / 200;
+    }
+    return area;
+}
+
+QList<QVector3D> areaSetPoints(const QList<QVector3D> &points)
+{
+    if (points.isEmpty())
+        return {};
+    QList<QVector3D> fan;
+    fan.reserve(points.size() + 2);
+    fan << centroid(points) << points << points.first();
+    return fan;
+}
+
+QString formatMeasure(float value)
+{
+    return QString::number(double(value), 'g', 4);
+}
+
+std::optional<Measurement> measure(int typeId, const QList<QVector3D> &points)
+{
+    switch (typeId) {
+    case PointCloud::Distance:
+        if (points.size() < 2)
+            return std::nullopt;
+        return Measurement{polylineLength(points), points};
+    case PointCloud::Angle:
+        if (points.size() != 3)
+            return std::nullopt;
+        return Measurement{angleAt(points[0], points[1], points[2]), points};
+    case PointCloud::Area:
+        if (points.size() < 3)
+            return std::nullopt;
+        return Measurement{polygonArea(points), areaSetPoints(points)};
+    default:
+        return std::nullopt;
+    }
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "points/pointcloud.h"
+
+#include <QList>
+#include <QString>
+#include <QVector3D>
+
+#include <optional>
+
+// Measurements of picked points in mesh coordinates (millimetres), in single precision: every
+// length, angle, sine and partial product is rounded to float before it is used further, and the
+// sums are kept in float, so that a value reads the same wherever it is measured again.
+
+// The length of the polyline through `points` in picking order, in millimetres.
+float polylineLength(const QList<QVector3D> &points);
+
+// The angle at `vertex` between the directions to `a` and `b`, in degrees from 0 to 180.
+float angleAt(const QVector3D &a, const QVector3D &vertex, const QVector3D &b);
+
+// The area of the polygon through `points`, summed as a fan of triangles around their centroid,
+// in square centimetres.
+float polygonArea(const QList<QVector3D> &points);
+
+// The mean of `points`, summed component by component; the origin for none.
+QVector3D centroid(const QList<QVector3D> &points);
+
+// What a stored area set holds: the centroid, the polygon, and its first point again, so that it
+// draws as a closed fan around its first point and its label points at the centroid.
+QList<QVector3D> areaSetPoints(const QList<QVector3D> &points);
+
+// A measured value as the window shows it: four significant digits, trailing zeros dropped,
+// exponent notation from ten thousand up and below one ten-thousandth.
+QString formatMeasure(float value);
+
+struct Measurement
+{
+    float value = 0;         // millimetres, degrees or square centimetres
+    QList<QVector3D> points; // what the stored set keeps
+};
+
+// The measurement of kind Distance, Angle or Area of the current set's `points`; none when they
+// are too few (or, for an angle, not exactly three) or the kind is none of these.
+std::optional<Measurement> measure(int typeId, const QList<QVector3D> &points);

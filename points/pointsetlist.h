@@ -1,0 +1,48 @@
+#pragma once
+
+#include "points/pointcloud.h"
+
+#include <QColor>
+#include <QList>
+#include <QMatrix4x4>
+#include <QString>
+
+#include <optional>
+
+// The changes the point commands make to the list of point sets: the stored sets in label order,
+// then the current set that picking extends. None reads or writes past the end of a list.
+
+// Whether `index` names a stored set, one with a label: any set but the last.
+bool isStoredSet(const QList<PointCloud> &sets, int index);
+
+// The points of the current set; none for an empty list.
+QList<QVector3D> currentPoints(const QList<PointCloud> &sets);
+
+// Gives the current set its colour, kind and text, which makes it the last stored set, and opens
+// a fresh current set.
+void finishCurrentSet(QList<PointCloud> &sets, const QColor &color, int typeId,
+                      const QString &text);
+
+// Takes the last point off the current set, if it has one.
+void removeLastPoint(QList<PointCloud> &sets);
+
+// Empties the current set; the stored sets stay.
+void removeAllPoints(QList<PointCloud> &sets);
+
+// A new text for a stored set and, when `color` is valid, a new colour. Nothing for an index
+// that names no stored set.
+void editStoredSet(QList<PointCloud> &sets, int index, const QString &text, const QColor &color);
+
+// Removes the stored set at `index`; nothing for an index that names no stored set.
+void deleteStoredSet(QList<PointCloud> &sets, int index);
+
+// How high a set's first point shows on screen under `mvp`: +1 at the top edge of the view, -1
+// at the bottom. None for a set without points, or with its first point in or behind the
+// camera's plane, where it has no place on screen.
+std::optional<float> screenHeight(const PointCloud &set, const QMatrix4x4 &mvp);
+
+// Orders the stored sets so that the label column runs down the screen like their first points.
+// An exchange sort, highest first: for each position i, each later position j whose set stands
+// strictly higher swaps with i. Sets without a screen height follow all others, in the order they
+// had. The current set stays last.
+void rearrangeStoredSets(QList<PointCloud> &sets, const QMatrix4x4 &mvp);
