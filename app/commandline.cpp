@@ -29,7 +29,7 @@ QSize parseSize(const QString &text)
     return QSize(match.captured(1).toInt(), match.captured(2).toInt());
 }
 
-// Every option, with its line in --help.
+// Every option, each with its one line in --help: a new option is one more entry here.
 QList<QCommandLineOption> options()
 {
     return {
