@@ -89,11 +89,12 @@ void TestInstall::installedFiles()
     QVERIFY2(file.isFile() && file.size() > 0, qPrintable(file.filePath()));
 }
 
+// The installed program runs, and tells the version that the package carries.
 void TestInstall::installedProgramRuns()
 {
     const Run version = run(installed("bin/orvanex"), {QStringLiteral("--version")});
     QCOMPARE(version.status, 0);
-    QCOMPARE(version.output, QStringLiteral("orvanex 0.8\n"));
+    QCOMPARE(version.output, QStringLiteral("orvanex " ORVANEX_VERSION "\n"));
 }
 
 void TestInstall::iconSizes_data()
