@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,13 +29,99 @@ QSize parseSize(const QString &text)
     return QSize(match.captured(1).toInt(), match.captured(2).toInt());
 }
 
+// Every option, each with its one line in --help: a new option is one more entry here.
+QList<QCommandLineOption> options()
+{
+    return {
+        {QStringLiteral("info"),
+         QStringLiteral("print triangle count and size of each FILE, no window")},
+        {QStringLiteral("screenshot"),
+         QStringLiteral("save the view of MESH as FILE (PNG, JPEG or BMP) and exit"),
+         QStringLiteral("FILE")},
+        {QStringLiteral("size"),
+         QStringLiteral("size of the screenshot in pixels (default 1024x768)"),
+         QStringLiteral("WxH")},
+        {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("show this help and exit")},
+        {{QStringLiteral("v"), QStringLiteral("version")},
+         QStringLiteral("show the version and exit")},
+    };
+}
+
+struct HelpRow
+{
+    QString term;
+    QString description;
+};
+
+QList<HelpRow> examples()
+{
+    return {
+        {QStringLiteral("orvanex tablet.ply"), QStringLiteral("open tablet.ply in the viewer")},
+        {QStringLiteral("orvanex --info tablet.ply vase.stl"),
+         QStringLiteral("print the size of both scans")},
+        {QStringLiteral("orvanex --screenshot tablet.png --size 1600x1200 tablet.ply"),
+         QStringLiteral("save tablet.ply as a 1600x1200 picture")},
+    };
+}
+
+QString syntax(const QCommandLineOption &option)
+{
+    QStringList names;
+    for (const QString &name : option.names())
+        names += (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+    const QString value = option.valueName();
+    return names.join(QStringLiteral(", ")) + (value.isEmpty() ? QString() : ' ' + value);
+}
+
+// Two columns, as GNU tools print them: a term too wide for the first column gets a line of its
+// own, with its description below.
+QString helpTable(const QList<HelpRow> &rows)
+{
+    constexpr qsizetype widest = 34;
+    qsizetype width = 0;
+    for (const HelpRow &row : rows) {
+        if (row.term.size() <= widest)
+            width = std::max(width, row.term.size());
+    }
+    QString text;
+    for (const HelpRow &row : rows) {
+        const bool ownLine = row.term.size() > width;
+        text +=
+            QStringLiteral("  ") + row.term +
+            (ownLine ? '\n' + QString(width + 4, ' ') : QString(width - row.term.size() + 2, ' ')) +
+            row.description + '\n';
+    }
+    return text;
+}
+
+[[noreturn]] void showHelp()
+{
+    QList<HelpRow> optionRows;
+    for (const QCommandLineOption &option : options())
+        optionRows.append({syntax(option), option.description()});
+    const QString text =
+        QStringLiteral(
+            "Usage: orvanex [OPTION]... [MESH]\n"
+            "  or:  orvanex --info FILE...\n"
+            "Show a 3D-scanned artefact in a window. MESH is a PLY or STL file; without it,\n"
+            "input_klein.ply in the working directory.\n"
+            "\n"
+            "Options:\n") +
+        helpTable(optionRows) +
+        QStringLiteral(
+            "\nThe window and --screenshot also take Qt's options, such as -display NAME.\n"
+            "\nExamples:\n") +
+        helpTable(examples());
+    std::fputs(qPrintable(text), stdout);
+    std::exit(0);
+}
+
 } // namespace
 
 bool CommandLine::isConsoleOnly(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i) {
-        for (const char *option :
-             {"--info", "--help", "--help-all", "-h", "-?", "--version", "-v"}) {
+        for (const char *option : {"--info", "--help", "-h", "--version", "-v"}) {
             if (std::strcmp(argv[i], option) == 0)
                 return true;
         }
@@ -45,30 +132,16 @@ bool CommandLine::isConsoleOnly(int argc, char **argv)
 CommandLine CommandLine::parse(const QCoreApplication &app)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Viewer for 3D-scanned artefacts in PLY and STL files."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption info(
-        QStringLiteral("info"),
-        QStringLiteral("Print the triangle count and dimensions of each FILE, without a window."));
-    const QCommandLineOption screenshot(
-        QStringLiteral("screenshot"),
-        QStringLiteral("Save the view of MESH as the image FILE (PNG, JPEG or BMP by its suffix) "
-                       "and exit."),
-        QStringLiteral("FILE"));
-    const QCommandLineOption size(QStringLiteral("size"),
-                                  QStringLiteral("Size of the screenshot in pixels (default "
-                                                 "1024x768)."),
-                                  QStringLiteral("WxH"));
-    parser.addOptions({info, screenshot, size});
-    parser.addPositionalArgument(
-        QStringLiteral("MESH"),
-        QStringLiteral("PLY or STL file to show; without it, input_klein.ply in the working "
-                       "directory. With --info: the files to describe."),
-        QStringLiteral("[MESH | --info FILE...]"));
+    parser.addOptions(options());
     parser.process(app);
+    if (parser.isSet(QStringLiteral("help")))
+        showHelp();
+    if (parser.isSet(QStringLiteral("version")))
+        parser.showVersion();
 
+    const QString info = QStringLiteral("info");
+    const QString screenshot = QStringLiteral("screenshot");
+    const QString size = QStringLiteral("size");
     CommandLine commandLine;
     const QStringList positional = parser.positionalArguments();
     if (parser.isSet(info)) {

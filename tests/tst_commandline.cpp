@@ -17,6 +17,10 @@ private slots:
     void infoGoesOnAfterAFailedFile();
     void consoleOptionsNeedNoDisplay_data();
     void consoleOptionsNeedNoDisplay();
+    void helpLayout();
+    void helpListsEachOption_data();
+    void helpListsEachOption();
+    void helpExamplesWork();
     void badArguments_data();
     void badArguments();
     void screenshotSavesTheFrame_data();
@@ -32,6 +36,7 @@ private:
         QString err;
     };
     Run run(const QStringList &arguments, bool withDisplay = true) const;
+    QStringList helpSection(const QString &heading) const;
     QString writeFile(const QString &name, const QByteArray &content) const;
 
     QTemporaryDir dir;
@@ -137,6 +142,82 @@ void TestCommandLine::consoleOptionsNeedNoDisplay()
     const Run result = run(arguments, false);
     QCOMPARE(result.status, 0);
     QVERIFY2(result.out.contains(output), qPrintable(result.out));
+}
+
+// The lines of one section of --help, from its heading to the next blank line.
+QStringList TestCommandLine::helpSection(const QString &heading) const
+{
+    const QStringList lines = run({QStringLiteral("--help")}, false).out.split('\n');
+    const qsizetype start = lines.indexOf(heading);
+    if (start < 0)
+        return {};
+    const qsizetype end = lines.indexOf(QString(), start);
+    return lines.mid(start + 1, end < 0 ? -1 : end - start - 1);
+}
+
+void TestCommandLine::helpLayout()
+{
+    const Run result = run({QStringLiteral("--help")}, false);
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.status, 0);
+    QVERIFY2(result.out.startsWith(QStringLiteral("Usage: orvanex ")), qPrintable(result.out));
+    for (const QString &line : result.out.split('\n'))
+        QVERIFY2(line.size() <= 80, qPrintable(line));
+    // One line for each option: a description that wraps would start a line without a dash.
+    const QStringList options = helpSection(QStringLiteral("Options:"));
+    QVERIFY(!options.isEmpty());
+    for (const QString &line : options)
+        QVERIFY2(line.startsWith(QStringLiteral("  -")), qPrintable(line));
+}
+
+void TestCommandLine::helpListsEachOption_data()
+{
+    QTest::addColumn<QString>("syntax");
+    for (const char *syntax :
+         {"--info", "--screenshot FILE", "--size WxH", "-h, --help", "-v, --version"})
+        QTest::newRow(syntax) << QString::fromLatin1(syntax);
+}
+
+void TestCommandLine::helpListsEachOption()
+{
+    QFETCH(QString, syntax);
+    const QStringList lines =
+        helpSection(QStringLiteral("Options:"))
+            .filter(QRegularExpression(
+                QStringLiteral("^  %1  +\\S").arg(QRegularExpression::escape(syntax))));
+    QCOMPARE(lines.size(), 1);
+}
+
+// Each example that runs without a window does what it says, on files of the names it uses.
+void TestCommandLine::helpExamplesWork()
+{
+    const QStringList examples = helpSection(QStringLiteral("Examples:"))
+                                     .filter(QRegularExpression(QStringLiteral("^  orvanex ")));
+    QVERIFY(!examples.isEmpty());
+    QFile boxFile(box);
+    QVERIFY(boxFile.open(QIODevice::ReadOnly));
+    const QByteArray boxContent = boxFile.readAll();
+    for (const QString &example : examples) {
+        const QStringList arguments =
+            example.trimmed().section(QStringLiteral("  "), 0, 0).split(' ').mid(1);
+        if (!arguments.contains(QStringLiteral("--info")) &&
+            !arguments.contains(QStringLiteral("--screenshot")))
+            continue;
+        for (const QString &argument : arguments) {
+            if (argument.endsWith(QStringLiteral(".ply")))
+                writeFile(argument, boxContent);
+            else if (argument.endsWith(QStringLiteral(".stl")))
+                writeFile(argument, "solid vase\nfacet normal 0 0 1\nouter loop\n"
+                                    "vertex 0 0 0\nvertex 10 0 0\nvertex 0 10 0\n"
+                                    "endloop\nendfacet\nendsolid vase\n");
+        }
+        const Run result = run(arguments);
+        QVERIFY2(result.status == 0 && result.err.isEmpty(),
+                 qPrintable(example + QStringLiteral(": ") + result.err));
+        const qsizetype screenshot = arguments.indexOf(QStringLiteral("--screenshot"));
+        if (screenshot >= 0)
+            QVERIFY(!QImage(dir.filePath(arguments.value(screenshot + 1))).isNull());
+    }
 }
 
 void TestCommandLine::badArguments_data()
