@@ -5,6 +5,7 @@
 #include "view/glwidget.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QScreen>
 #include <QSurfaceFormat>
 #include <QTextStream>
@@ -17,7 +18,7 @@ namespace {
 void setApplicationIdentity()
 {
     QCoreApplication::setApplicationName(QStringLiteral("orvanex"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("0.8"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ORVANEX_VERSION));
 }
 
 int runConsole(int argc, char **argv)
@@ -84,6 +85,9 @@ int main(int argc, char *argv[])
     restartWithHugePages(argv);
     QSurfaceFormat::setDefaultFormat(GLWidget::surfaceFormat());
     QApplication app(argc, argv);
+    // Desktops match the window to its menu entry by this name; the icon is the installed one.
+    QGuiApplication::setDesktopFileName(QStringLiteral("orvanex"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("orvanex")));
     const CommandLine commandLine = CommandLine::parse(app);
     if (commandLine.mode == CommandLine::Mode::Screenshot)
         return saveScreenshot(commandLine.screenshotFile, commandLine.screenshotSize,
