@@ -118,6 +118,15 @@ void TestSurfacePicker::newGeometryDropsTheIndex()
     QVERIFY(hit);
     QCOMPARE(hit->point.z, 3.0);
 
+    // Moved in place, with no word to the counter: the lists the index shares are no longer the
+    // mesh's.
+    for (QVector3D &vertex : mesh.vertices)
+        vertex.setZ(4);
+    QVERIFY(!picker.hasIndex(mesh));
+    hit = picker.pick(mesh, down, QMatrix4x4());
+    QVERIFY(hit);
+    QCOMPARE(hit->point.z, 4.0);
+
     // Another mesh entirely, and then one without triangles.
     Mesh other;
     setSquare(other, 50, -2, 20);

@@ -12,46 +12,51 @@ SurfacePicker::~SurfacePicker()
     drop();
 }
 
-bool SurfacePicker::isFor(const Mesh &other) const
+bool SurfacePicker::Geometry::operator==(const Geometry &other) const
 {
-    return mesh == &other && generation == other.geometryGeneration;
+    return mesh == other.mesh && generation == other.generation && vertices == other.vertices &&
+           indices == other.indices;
 }
 
-void SurfacePicker::prepare(const Mesh &other)
+SurfacePicker::Geometry SurfacePicker::geometryOf(const Mesh &mesh)
 {
-    if (isFor(other)) {
+    return {&mesh, mesh.geometryGeneration, mesh.vertices.constData(), mesh.indices.constData()};
+}
+
+void SurfacePicker::prepare(const Mesh &mesh)
+{
+    if (geometryOf(mesh) == geometry) {
         takeFinishedBuild();
         return;
     }
     drop();
-    mesh = &other;
-    generation = other.geometryGeneration;
-    if (other.triangleCount() == 0)
+    geometry = geometryOf(mesh);
+    if (mesh.triangleCount() == 0)
         return;
     // The lists are copied here, in the thread that owns them: the copies share their data, and
     // a later change of the mesh's lists leaves the worker's untouched.
-    worker.reset(QThread::create([this, vertices = other.vertices, indices = other.indices] {
+    worker.reset(QThread::create([this, vertices = mesh.vertices, indices = mesh.indices] {
         built = TriangleIndex::build(vertices, indices, cancel);
     }));
     // The view's frames and the window come first; picking has its fallback meanwhile.
     worker->start(QThread::IdlePriority);
 }
 
-std::optional<SurfaceHit> SurfacePicker::pick(const Mesh &other, const Ray &worldRay,
+std::optional<SurfaceHit> SurfacePicker::pick(const Mesh &mesh, const Ray &worldRay,
                                               const QMatrix4x4 &artefactMatrix)
 {
-    prepare(other);
+    prepare(mesh);
     const std::optional<Matrix4d> toMesh = Matrix4d(artefactMatrix).inverted();
     if (!toMesh)
         return std::nullopt;
     const Ray ray = toMesh->mapRay(worldRay);
     return index ? index->castRay(ray)
-                 : castRayThroughAllTriangles(other.vertices, other.indices, ray);
+                 : castRayThroughAllTriangles(mesh.vertices, mesh.indices, ray);
 }
 
-bool SurfacePicker::hasIndex(const Mesh &other)
+bool SurfacePicker::hasIndex(const Mesh &mesh)
 {
-    prepare(other);
+    prepare(mesh);
     return index != nullptr;
 }
 
@@ -81,5 +86,5 @@ void SurfacePicker::drop()
     }
     built.reset();
     index.reset();
-    mesh = nullptr;
+    geometry = {};
 }

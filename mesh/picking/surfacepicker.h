@@ -39,12 +39,22 @@ public:
     void waitForIndex();
 
 private:
-    bool isFor(const Mesh &mesh) const;
+    // Which geometry an index is for. Its lists are shared with the index, so while that lives
+    // their data cannot move elsewhere unnoticed: a change in place detaches them.
+    struct Geometry
+    {
+        const Mesh *mesh = nullptr;
+        quint64 generation = 0;
+        const QVector3D *vertices = nullptr;
+        const int *indices = nullptr;
+
+        bool operator==(const Geometry &other) const;
+    };
+    static Geometry geometryOf(const Mesh &mesh);
     void takeFinishedBuild();
     void drop();
 
-    const Mesh *mesh = nullptr; // the geometry that `index` or the build is for
-    quint64 generation = 0;
+    Geometry geometry; // of `index` or the build under way
     std::unique_ptr<TriangleIndex> index;
     std::unique_ptr<QThread> worker;
     std::unique_ptr<TriangleIndex> built; // written by the worker, read once it has finished
