@@ -50,17 +50,16 @@ struct Box
     }
 };
 
-// The float at or below v, and at or above it.
-float floatBelow(double v)
+// A float below (above) `v` by more than `margin`: moving a few float steps further first makes
+// the rounding to float go the safe way.
+float floatBelow(float v, double margin)
 {
-    const float f = float(v);
-    return double(f) > v ? std::nextafter(f, -std::numeric_limits<float>::infinity()) : f;
+    return float(double(v) - margin - std::abs(double(v)) * 0x1p-22);
 }
 
-float floatAbove(double v)
+float floatAbove(float v, double margin)
 {
-    const float f = float(v);
-    return double(f) < v ? std::nextafter(f, std::numeric_limits<float>::infinity()) : f;
+    return float(double(v) + margin + std::abs(double(v)) * 0x1p-22);
 }
 
 // Runs work(part, parts) for parts 0 .. threads - 1, each on a thread of its own but the first.
@@ -258,8 +257,8 @@ private:
             box.add(vertex[corner[2]]);
         }
         for (int axis = 0; axis < 3; ++axis) {
-            box.low[axis] = floatBelow(double(box.low[axis]) - margin);
-            box.high[axis] = floatAbove(double(box.high[axis]) + margin);
+            box.low[axis] = floatBelow(box.low[axis], margin);
+            box.high[axis] = floatAbove(box.high[axis], margin);
         }
         return box;
     }
