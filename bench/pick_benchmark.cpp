@@ -81,15 +81,20 @@ double dragEventMilliseconds(const QMatrix4x4 &artefact, const CameraPose &camer
         QApplication::sendEvent(&view, &event);
     }
     QList<double> milliseconds;
+    int stuck = 0;
+    const QList<QVector3D> &points = theMesh->pointClouds.last().points;
     for (const QPoint &pixel : surfacePixels) {
+        const QList<QVector3D> before = points;
         QMouseEvent move = mouseEvent(QEvent::MouseMove, pixel, Qt::LeftButton);
         QElapsedTimer timer;
         timer.start();
         QApplication::sendEvent(&view, &move);
         milliseconds << elapsedMilliseconds(timer);
+        stuck += points.size() != 1 || (points == before && pixel != start);
     }
-    if (theMesh->pointClouds.last().points.size() != 1)
-        std::fprintf(stderr, "pick-benchmark: the drag did not move one point\n");
+    if (stuck > 0)
+        std::fprintf(stderr, "pick-benchmark: %d of the drag events did not move the point\n",
+                     stuck);
     return median(milliseconds);
 }
 

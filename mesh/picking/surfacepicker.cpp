@@ -38,8 +38,7 @@ void SurfacePicker::prepare(const Mesh &mesh)
     worker.reset(QThread::create([this, vertices = mesh.vertices, indices = mesh.indices] {
         built = TriangleIndex::build(vertices, indices, cancel);
     }));
-    // The view's frames and the window come first; picking has its fallback meanwhile.
-    worker->start(QThread::IdlePriority);
+    worker->start();
 }
 
 std::optional<SurfaceHit> SurfacePicker::pick(const Mesh &mesh, const Ray &worldRay,

@@ -177,6 +177,8 @@ private:
             quint32 count = 0;
             const qsizetype end = partStart(triangleCount, part + 1, parts);
             for (qsizetype t = partStart(triangleCount, part, parts); t < end; ++t) {
+                if (t % 65536 == 0 && cancelled())
+                    return;
                 const TriangleCorners corners = triangleCorners(vertex, index, t);
                 quint64 key = unhittableCode;
                 if (isHittable(crossProduct(corners))) {
@@ -208,9 +210,15 @@ private:
                 auto &count = digitStarts[size_t(part)];
                 count.fill(0);
                 const qsizetype end = partStart(triangleCount, part + 1, parts);
-                for (qsizetype k = partStart(triangleCount, part, parts); k < end; ++k)
+                for (qsizetype k = partStart(triangleCount, part, parts); k < end; ++k) {
+                    if (k % 65536 == 0 && cancelled())
+                        return;
                     ++count[(keys[k] >> shift) & digitMask];
+                }
             });
+            // Counts cut short would send keys out of the array.
+            if (cancelled())
+                return false;
             qsizetype next = 0;
             for (quint32 digit = 0; digit <= digitMask; ++digit) {
                 for (auto &starts : digitStarts) {
@@ -222,8 +230,11 @@ private:
             inParallel(threads, [&](int part, int parts) {
                 auto &starts = digitStarts[size_t(part)];
                 const qsizetype end = partStart(triangleCount, part + 1, parts);
-                for (qsizetype k = partStart(triangleCount, part, parts); k < end; ++k)
+                for (qsizetype k = partStart(triangleCount, part, parts); k < end; ++k) {
+                    if (k % 65536 == 0 && cancelled())
+                        return;
                     scratch[starts[(keys[k] >> shift) & digitMask]++] = keys[k];
+                }
             });
             std::swap(keys, scratch);
             if (cancelled())
@@ -290,13 +301,13 @@ private:
         return box;
     }
 
-    // Subtrees of about an eighth of a thread's share each go to whichever thread is free, first
+    // Subtrees of about a 32nd of a thread's share each go to whichever thread is free, first
     // to count their nodes, then, with their places in the one array of nodes known, to build
     // them there; the top of the tree is laid over them last. Every node is written once: fresh
     // memory is slow to touch on virtual machines.
     bool buildHierarchy(TriangleIndex::Tree &tree)
     {
-        taskSize = std::max<quint32>(hittableCount / quint32(8 * threads), 1u << 14);
+        taskSize = std::max<quint32>(hittableCount / quint32(32 * threads), 1u << 14);
         planTasks(0, hittableCount);
         forEachTask([this](Task &task) { task.nodeCount = countNodes(task.first, task.last); });
         if (cancelled())
