@@ -146,6 +146,13 @@ QList<Ray> testRays(const Mesh &mesh, quint32 seed, int count)
     return rays;
 }
 
+// Enough rays to meet every kind of case, few enough to keep the brute force quick.
+int rayCount(const Mesh &mesh)
+{
+    return int(std::clamp(4000000 / std::max<qsizetype>(mesh.triangleCount(), 1), qsizetype(60),
+                          qsizetype(400)));
+}
+
 QString describe(const std::optional<SurfaceHit> &hit)
 {
     if (!hit)
@@ -340,7 +347,7 @@ void TestRayCast::indexAgreesWithReference()
     QFETCH(quint32, seed);
     Mesh mesh;
     setMesh(mesh, vertices, indices);
-    const QList<Ray> rays = testRays(mesh, seed, 400);
+    const QList<Ray> rays = testRays(mesh, seed, rayCount(mesh));
     const int hits = compareWithReference(mesh, rays);
     QVERIFY(hits >= 0);
     QVERIFY2(hits > rays.size() / 4 && hits < rays.size(), qPrintable(QString::number(hits)));
@@ -363,7 +370,7 @@ void TestRayCast::indexAgreesOnRealFiles()
     QFETCH(QString, file);
     Mesh mesh;
     QCOMPARE(loadMeshFile(mesh, sharedTestFile(file)), 0);
-    const QList<Ray> rays = testRays(mesh, qHash(file), 250);
+    const QList<Ray> rays = testRays(mesh, qHash(file), rayCount(mesh));
     const int hits = compareWithReference(mesh, rays);
     QVERIFY(hits >= 0);
     QVERIFY2(hits > rays.size() / 4, qPrintable(QString::number(hits)));

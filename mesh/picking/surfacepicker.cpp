@@ -3,8 +3,6 @@
 #include "mesh/mesh.h"
 #include "mesh/picking/matrix4d.h"
 
-#include <QThread>
-
 SurfacePicker::SurfacePicker() = default;
 
 SurfacePicker::~SurfacePicker()
@@ -35,10 +33,11 @@ void SurfacePicker::prepare(const Mesh &mesh)
         return;
     // The lists are copied here, in the thread that owns them: the copies share their data, and
     // a later change of the mesh's lists leaves the worker's untouched.
-    worker.reset(QThread::create([this, vertices = mesh.vertices, indices = mesh.indices] {
+    finished = false;
+    worker = std::thread([this, vertices = mesh.vertices, indices = mesh.indices] {
         built = TriangleIndex::build(vertices, indices, cancel);
-    }));
-    worker->start();
+        finished.store(true, std::memory_order_release);
+    });
 }
 
 std::optional<SurfaceHit> SurfacePicker::pick(const Mesh &mesh, const Ray &worldRay,
@@ -61,29 +60,28 @@ bool SurfacePicker::hasIndex(const Mesh &mesh)
 
 void SurfacePicker::waitForIndex()
 {
-    if (worker)
-        worker->wait();
-    takeFinishedBuild();
+    join();
 }
 
 void SurfacePicker::takeFinishedBuild()
 {
-    if (!worker || !worker->isFinished())
+    if (finished.load(std::memory_order_acquire))
+        join();
+}
+
+void SurfacePicker::join()
+{
+    if (!worker.joinable())
         return;
-    worker->wait(); // joins the thread, so its writes are seen here
+    worker.join();
     index = std::move(built);
-    worker.reset();
 }
 
 void SurfacePicker::drop()
 {
-    if (worker) {
-        cancel = true;
-        worker->wait();
-        worker.reset();
-        cancel = false;
-    }
-    built.reset();
+    cancel = true;
+    join();
+    cancel = false;
     index.reset();
     geometry = {};
 }

@@ -8,9 +8,9 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <thread>
 
 class Mesh;
-class QThread;
 
 // Finds the surface point under a picking ray. A worker thread builds the triangle index of the
 // mesh's geometry; until it is ready, and for geometry it was not built for, every triangle is
@@ -52,11 +52,14 @@ private:
     };
     static Geometry geometryOf(const Mesh &mesh);
     void takeFinishedBuild();
+    // Waits for the worker, if there is one, and takes what it built.
+    void join();
     void drop();
 
     Geometry geometry; // of `index` or the build under way
     std::unique_ptr<TriangleIndex> index;
-    std::unique_ptr<QThread> worker;
-    std::unique_ptr<TriangleIndex> built; // written by the worker, read once it has finished
+    std::thread worker;
+    std::unique_ptr<TriangleIndex> built; // written by the worker, read once it is joined
+    std::atomic<bool> finished{false};
     std::atomic<bool> cancel{false};
 };
