@@ -17,8 +17,10 @@
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QRandomGenerator>
+#include <QThread>
 
 #include <cstdio>
+#include <ctime>
 #include <optional>
 
 namespace {
@@ -131,17 +133,23 @@ int main(int argc, char *argv[])
     const qint64 triangles = theMesh->triangleCount();
     std::printf("%s: %lld triangles\n", qPrintable(QFileInfo(file).fileName()), triangles);
 
-    QList<double> buildSeconds;
+    // The processor time beside the wall time shows how much the machine's other work held the
+    // build back.
+    QList<double> buildSeconds, buildProcessorSeconds;
     std::unique_ptr<TriangleIndex> index;
     const std::atomic<bool> notCancelled{false};
     for (int run = 0; run < 3; ++run) {
         index.reset();
         QElapsedTimer timer;
         timer.start();
+        const std::clock_t processorStart = std::clock();
         index = TriangleIndex::build(theMesh->vertices, theMesh->indices, notCancelled);
+        buildProcessorSeconds << double(std::clock() - processorStart) / CLOCKS_PER_SEC;
         buildSeconds << double(timer.nsecsElapsed()) * 1e-9;
     }
     const double build = median(buildSeconds);
+    std::printf("build: %.2f s, %.2f s of processor time on %d cores (medians of 3)\n", build,
+                median(buildProcessorSeconds), QThread::idealThreadCount());
     const double bytesPerTriangle =
         double(index->byteSize()) / double(std::max<qint64>(triangles, 1));
 

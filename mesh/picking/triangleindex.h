@@ -6,6 +6,7 @@
 #include <QVector3D>
 
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -18,7 +19,8 @@ class TriangleIndex
 {
 public:
     // Builds the index on up to `threads` threads (0: one per core). The lists are shared with
-    // the caller, not copied, and kept. Returns nothing when `cancel` turned true on the way.
+    // the caller, not copied, and kept. Returns nothing when `cancel` turned true on the way or
+    // the memory ran out.
     static std::unique_ptr<TriangleIndex> build(const QList<QVector3D> &vertices,
                                                 const QList<int> &indices,
                                                 const std::atomic<bool> &cancel, int threads = 0);
@@ -39,11 +41,19 @@ public:
         quint32 count;
     };
 
+    // Arrays from malloc: the build hands memory on from one use to the next with realloc, so
+    // that its pages are neither copied nor touched afresh.
+    struct FreeMemory
+    {
+        void operator()(void *memory) const { std::free(memory); }
+    };
+    template <typename T> using Array = std::unique_ptr<T[], FreeMemory>;
+
     struct Tree
     {
-        std::unique_ptr<Node[]> nodes; // depth first from the root
+        Array<Node> nodes; // depth first from the root
         quint32 nodeCount = 0;
-        std::unique_ptr<quint32[]> order; // the triangles that can be hit, leaf by leaf
+        Array<quint32> order; // the triangles that can be hit, leaf by leaf
         quint32 orderCount = 0;
     };
 

@@ -9,15 +9,18 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <thread>
 
 namespace {
 
 using Node = TriangleIndex::Node;
+template <typename T> using Array = TriangleIndex::Array<T>;
 
-// Leaves hold up to this many triangles: fewer make more nodes, more make more triangle tests.
-constexpr quint32 leafSize = 8;
+// Leaves hold up to this many triangles. Sixteen keep the nodes (about 7 bytes a triangle) within
+// the memory the sort leaves spare, and cost a leaf well under a microsecond of tests.
+constexpr quint32 leafSize = 16;
 // The sort key of a triangle: its 30-bit code above its number; triangles that cannot be hit get
 // a code no other has and sort last.
 constexpr quint64 unhittableCode = 0xFFFFFFFFu;
@@ -101,20 +104,22 @@ public:
         , threads(threadCount)
     {}
 
-    // False when cancelled.
+    // False when cancelled or out of memory.
     bool run(TriangleIndex::Tree &tree)
     {
         measureVertices();
-        makeKeys();
-        if (cancelled() || !sortKeys())
+        if (!makeKeys() || cancelled() || !sortKeys())
             return false;
         if (hittableCount > 0 && !buildHierarchy(tree))
             return false;
-        allocate(tree.order, hittableCount);
+        // The triangle numbers go to the front of the keys' memory, which then shrinks to them.
+        char *front = reinterpret_cast<char *>(keys.get());
+        for (quint32 k = 0; k < hittableCount; ++k) {
+            const quint32 triangle = quint32(keys[k]);
+            std::memcpy(front + sizeof(quint32) * k, &triangle, sizeof(quint32));
+        }
         tree.orderCount = hittableCount;
-        for (quint32 k = 0; k < hittableCount; ++k)
-            tree.order[k] = quint32(keys[k]);
-        return true;
+        return reuse(keys, tree.order, hittableCount);
     }
 
 private:
@@ -169,9 +174,10 @@ private:
         return position <= 0 ? 0 : position >= 1023 ? 1023 : quint32(position);
     }
 
-    void makeKeys()
+    bool makeKeys()
     {
-        allocate(keys, triangleCount);
+        if (!allocate(keys, triangleCount))
+            return false;
         std::vector<quint32> hittable(static_cast<size_t>(threads));
         inParallel(threads, [&](int part, int parts) {
             quint32 count = 0;
@@ -194,6 +200,7 @@ private:
         hittableCount = 0;
         for (const quint32 count : hittable)
             hittableCount += count;
+        return true;
     }
 
     // A stable radix sort on the codes, so that equal codes stay in triangle order.
@@ -201,8 +208,8 @@ private:
     {
         constexpr int digitBits = 11;
         constexpr quint32 digitMask = (1u << digitBits) - 1;
-        std::unique_ptr<quint64[]> scratch;
-        allocate(scratch, triangleCount);
+        if (!allocate(spare, triangleCount))
+            return false;
         std::vector<std::array<qsizetype, 1u << digitBits>> digitStarts(
             static_cast<size_t>(threads));
         for (int shift = 32; shift < 64; shift += digitBits) {
@@ -233,10 +240,10 @@ private:
                 for (qsizetype k = partStart(triangleCount, part, parts); k < end; ++k) {
                     if (k % 65536 == 0 && cancelled())
                         return;
-                    scratch[starts[(keys[k] >> shift) & digitMask]++] = keys[k];
+                    spare[starts[(keys[k] >> shift) & digitMask]++] = keys[k];
                 }
             });
-            std::swap(keys, scratch);
+            std::swap(keys, spare);
             if (cancelled())
                 return false;
         }
@@ -315,7 +322,9 @@ private:
         quint32 at = 0;
         size_t taskCursor = 0;
         placeTasks(0, hittableCount, at, taskCursor);
-        allocate(tree.nodes, at);
+        // Into the memory the sort no longer needs, grown or shrunk to fit.
+        if (!reuse(spare, tree.nodes, at))
+            return false;
         tree.nodeCount = at;
         Node *nodes = tree.nodes.get();
         forEachTask([this, nodes](Task &task) {
@@ -384,10 +393,27 @@ private:
     }
 
     // Arrays that are written before they are read: no zeroing, huge pages where they help.
-    template <typename T> static void allocate(std::unique_ptr<T[]> &array, qsizetype count)
+    template <typename T> static bool allocate(Array<T> &array, qsizetype count)
     {
-        array.reset(new T[size_t(count)]);
-        adviseHugePages(array.get(), size_t(count) * sizeof(T));
+        const size_t bytes = std::max<size_t>(size_t(count) * sizeof(T), 1);
+        array.reset(static_cast<T *>(std::malloc(bytes)));
+        adviseHugePages(array.get(), bytes);
+        return array != nullptr;
+    }
+
+    // Gives the memory of `from` to `to`, resized to `count` elements of its type; what both
+    // sizes hold stays.
+    template <typename From, typename To>
+    static bool reuse(Array<From> &from, Array<To> &to, qsizetype count)
+    {
+        const size_t bytes = std::max<size_t>(size_t(count) * sizeof(To), 1);
+        void *memory = std::realloc(from.get(), bytes);
+        if (!memory)
+            return false;
+        from.release();
+        to.reset(static_cast<To *>(memory));
+        adviseHugePages(memory, bytes);
+        return true;
     }
 
     static constexpr double infinity = std::numeric_limits<double>::infinity();
@@ -411,7 +437,8 @@ private:
     double gridLow[3] = {};
     double gridScale[3] = {};
     double margin = 0;
-    std::unique_ptr<quint64[]> keys;
+    Array<quint64> keys; // sorted in place, with `spare` for the sort
+    Array<quint64> spare;
     quint32 hittableCount = 0;
     quint32 taskSize = 0;
     std::vector<Task> tasks;
