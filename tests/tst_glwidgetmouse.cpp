@@ -1,7 +1,9 @@
 // The mouse in the real view: QTest mouse and wheel events on a view of a known size showing a
 // square whose screen positions follow from the reset camera; the window's Shift key for panning.
 #include "app/mainwindow.h"
+#include "hiddenview.h"
 #include "mesh/mesh.h"
+#include "meshfixtures.h"
 #include "points/pointcloud.h"
 #include "scene/windowprojection.h"
 #include "view/glwidget.h"
@@ -44,6 +46,13 @@ PointCloud storedSet(const QString &text, const QVector3D &point)
     set.color = Qt::red;
     set.points = {point};
     return set;
+}
+
+void rightDrag(QWidget *view, const QPoint &from, const QPoint &to)
+{
+    QTest::mousePress(view, Qt::RightButton, {}, from);
+    QTest::mouseMove(view, to);
+    QTest::mouseRelease(view, Qt::RightButton, {}, to);
 }
 
 void sendWheel(QWidget *view, int verticalDelta)
@@ -89,11 +98,8 @@ private:
 void TestGLWidgetMouse::initTestCase()
 {
     view = new GLWidget;
-    view->setAttribute(Qt::WA_DontShowOnScreen);
-    view->resize(viewWidth, viewHeight);
-    view->show();
-    QVERIFY(!view->grabFramebuffer().isNull());
-    QVERIFY2(view->glProblem().isEmpty(), qPrintable(view->glProblem()));
+    const QString problem = showHidden(*view, QSize(viewWidth, viewHeight));
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 void TestGLWidgetMouse::cleanupTestCase()
@@ -105,20 +111,7 @@ void TestGLWidgetMouse::cleanupTestCase()
 // frame drawn, which sets the matrices that picking uses.
 void TestGLWidgetMouse::init()
 {
-    MeshGeometry square;
-    constexpr int cells = 10;
-    for (int row = 0; row <= cells; ++row)
-        for (int column = 0; column <= cells; ++column) {
-            square.vertices << QVector3D(-half + 2 * half * column / cells,
-                                         -half + 2 * half * row / cells, 0);
-            square.colors << QVector3D(1, 1, 1);
-        }
-    for (int row = 0; row < cells; ++row)
-        for (int column = 0; column < cells; ++column) {
-            const int a = row * (cells + 1) + column, b = a + 1, c = a + cells + 1, d = c + 1;
-            square.indices << a << b << d << a << d << c;
-        }
-    theMesh->setGeometry(std::move(square));
+    theMesh->setGeometry(gridGeometry(10, 10, 2 * half / 10, QVector3D(), flat));
     theMesh->pointClouds = {freshCurrentSet()};
     view->initialise();
     view->artefactMatrix.setToIdentity();
@@ -397,16 +390,12 @@ void TestGLWidgetMouse::shiftKeyOfTheWindowPans()
     QCOMPARE(windowView->camPosition, QVector3D(0, 0, 150));
 
     QTest::keyPress(&window, Qt::Key_Shift);
-    QTest::mousePress(windowView, Qt::RightButton, {}, QPoint(100, 100));
-    QTest::mouseMove(windowView, QPoint(180, 114));
-    QTest::mouseRelease(windowView, Qt::RightButton, {}, QPoint(180, 114));
+    rightDrag(windowView, QPoint(100, 100), QPoint(180, 114));
     QCOMPARE(windowView->camCenter, QVector3D(-15, 2, 0));
     QCOMPARE(windowView->camHorizontalRotation, 0.0);
 
     QTest::keyRelease(&window, Qt::Key_Shift);
-    QTest::mousePress(windowView, Qt::RightButton, {}, QPoint(100, 100));
-    QTest::mouseMove(windowView, QPoint(140, 100));
-    QTest::mouseRelease(windowView, Qt::RightButton, {}, QPoint(140, 100));
+    rightDrag(windowView, QPoint(100, 100), QPoint(140, 100));
     QCOMPARE(windowView->camCenter, QVector3D(-15, 2, 0));
     QCOMPARE(windowView->camHorizontalRotation, 350.0);
 }

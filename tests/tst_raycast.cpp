@@ -41,26 +41,12 @@ void setCube(Mesh &mesh)
              0, 1, 5, 0, 5, 4}); // bottom
 }
 
-// A bumpy grid of `columns` x `rows` cells of size `step` around the origin, two triangles per
-// cell, like a relief scan.
-void setRelief(Mesh &mesh, int columns, int rows, float step, const QVector3D &offset = {})
+// A bumpy grid of `columns` x `rows` cells of size `step` around `centre`, like a relief scan.
+void setRelief(Mesh &mesh, int columns, int rows, float step, const QVector3D &centre = {})
 {
-    QList<QVector3D> vertices;
-    for (int row = 0; row <= rows; ++row)
-        for (int column = 0; column <= columns; ++column) {
-            const float x = (column - columns / 2.0f) * step;
-            const float y = (row - rows / 2.0f) * step;
-            vertices << offset + QVector3D(x, y,
-                                           step * 3 * std::sin(x / step * 0.7f) *
-                                               std::cos(y / step * 0.4f));
-        }
-    QList<int> indices;
-    for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < columns; ++column) {
-            const int a = row * (columns + 1) + column, b = a + 1, c = a + columns + 1, d = c + 1;
-            indices << a << b << d << a << d << c;
-        }
-    setMesh(mesh, vertices, indices);
+    mesh.setGeometry(gridGeometry(columns, rows, step, centre, [step](float x, float y) {
+        return step * 3 * std::sin(x / step * 0.7f) * std::cos(y / step * 0.4f);
+    }));
 }
 
 Ray rayThrough(const Vec3d &from, const Vec3d &to)

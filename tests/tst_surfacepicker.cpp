@@ -12,20 +12,9 @@
 namespace {
 
 // A square of side 2 x `half` in the plane z = `z`, facing +z, in `cells` x `cells` cells.
-void setSquare(Mesh &mesh, float half, float z = 0, int cells = 1)
+void setSquare(Mesh &mesh, float half, float z, int cells)
 {
-    QList<QVector3D> vertices;
-    for (int row = 0; row <= cells; ++row)
-        for (int column = 0; column <= cells; ++column)
-            vertices << QVector3D(-half + 2 * half * column / cells, -half + 2 * half * row / cells,
-                                  z);
-    QList<int> indices;
-    for (int row = 0; row < cells; ++row)
-        for (int column = 0; column < cells; ++column) {
-            const int a = row * (cells + 1) + column, b = a + 1, c = a + cells + 1, d = c + 1;
-            indices << a << b << d << a << d << c;
-        }
-    setMesh(mesh, vertices, indices);
+    mesh.setGeometry(gridGeometry(cells, cells, 2 * half / cells, QVector3D(0, 0, z), flat));
 }
 
 const Ray down{{0.25, 0.5, 10}, {0, 0, -1}};
