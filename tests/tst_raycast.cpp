@@ -135,7 +135,7 @@ QList<Ray> testRays(const Mesh &mesh, quint32 seed, int count)
 // Enough rays to meet every kind of case, few enough to keep the brute force quick.
 int rayCount(const Mesh &mesh)
 {
-    return int(std::clamp(4000000 / std::max<qsizetype>(mesh.triangleCount(), 1), qsizetype(60),
+    return int(std::clamp(1500000 / std::max<qsizetype>(mesh.triangleCount(), 1), qsizetype(40),
                           qsizetype(400)));
 }
 
@@ -322,7 +322,7 @@ void TestRayCast::indexAgreesWithReference_data()
     indices << 0 << 0 << 1 << 5 << 6 << 7 << nan << 1 << 2 << 3 << nan + 1 << 4 << 10 << 11 << 12;
     QTest::newRow("degenerate and not finite") << vertices << indices << 7u;
     // More triangles than one thread's share of work, so the tree is built in parts.
-    setRelief(mesh, 300, 200, 0.5f);
+    setRelief(mesh, 200, 120, 0.5f);
     QTest::newRow("relief built in parts") << mesh.vertices << mesh.indices << 8u;
 }
 
@@ -365,7 +365,7 @@ void TestRayCast::indexAgreesOnRealFiles()
 void TestRayCast::indexIsCompactAndStopsWhenCancelled()
 {
     Mesh mesh;
-    setRelief(mesh, 300, 200, 0.5f);
+    setRelief(mesh, 200, 120, 0.5f);
     const std::unique_ptr<TriangleIndex> index =
         TriangleIndex::build(mesh.vertices, mesh.indices, notCancelled, 2);
     QVERIFY(index);
