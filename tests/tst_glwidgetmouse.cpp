@@ -84,6 +84,7 @@ private slots:
     void labelClickSelectsWithoutAddingPoints();
     void labelClickAlsoGrabsANearPoint();
     void dragCarriesPointsOverTheSurface();
+    void jumpAloneIsADrag();
     void pressBeyondTheGrabRadiusAddsAPoint();
     void rightDragOrbits();
     void wheelZooms_data();
@@ -322,6 +323,17 @@ void TestGLWidgetMouse::dragCarriesPointsOverTheSurface()
     QCOMPARE(dragged.count(), 1);
     QCOMPARE(added.count(), 0);
     QCOMPARE(currentPoints().size(), 2);
+}
+
+void TestGLWidgetMouse::jumpAloneIsADrag()
+{
+    // Pressed 10 pixels off and released without moving: the point moved all the same.
+    currentPoints() = {planePoint(QPoint(150, 200))};
+    QSignalSpy dragged(view, &GLWidget::pointsDragged);
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(160, 200));
+    QVERIFY(closeTo(currentPoints().value(0), planePoint(QPoint(160, 200))));
+    QCOMPARE(dragged.count(), 1);
+    QCOMPARE(currentPoints().size(), 1);
 }
 
 void TestGLWidgetMouse::pressBeyondTheGrabRadiusAddsAPoint()
