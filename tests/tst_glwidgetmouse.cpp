@@ -85,6 +85,7 @@ private slots:
     void labelClickAlsoGrabsANearPoint();
     void dragCarriesPointsOverTheSurface();
     void jumpAloneIsADrag();
+    void pressAfterALostReleaseEndsTheDrag();
     void pressBeyondTheGrabRadiusAddsAPoint();
     void rightDragOrbits();
     void wheelZooms_data();
@@ -334,6 +335,25 @@ void TestGLWidgetMouse::jumpAloneIsADrag()
     QVERIFY(closeTo(currentPoints().value(0), planePoint(QPoint(160, 200))));
     QCOMPARE(dragged.count(), 1);
     QCOMPARE(currentPoints().size(), 1);
+}
+
+void TestGLWidgetMouse::pressAfterALostReleaseEndsTheDrag()
+{
+    // The release of a drag went elsewhere (a dialog took the mouse); the next press adds a
+    // point far away, and its moves must not carry the old point along.
+    currentPoints() = {planePoint(QPoint(150, 200))};
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(150, 200));
+    QCOMPARE(view->draggedPoint, 0);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(60, 300),
+                      view->mapToGlobal(QPointF(60, 300)), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(view, &press);
+    QCOMPARE(view->draggedPoint, -1);
+    QTest::mouseMove(view, QPoint(100, 300));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(100, 300));
+    QCOMPARE(currentPoints().size(), 2);
+    QVERIFY(closeTo(currentPoints()[0], planePoint(QPoint(150, 200))));
+    QVERIFY(closeTo(currentPoints()[1], planePoint(QPoint(60, 300))));
 }
 
 void TestGLWidgetMouse::pressBeyondTheGrabRadiusAddsAPoint()

@@ -224,6 +224,11 @@ void TestRayCast::referenceFindsTheNearestHitInFront_data()
         << (square + QList<QVector3D>{{0, 0, 1}, {0.5f, 0.5f, 1}, {1, 1, 1}})
         << QList<int>{4, 5, 6, 0, 1, 2, 0, 2, 3} << Ray{{0.5, 0.5, 5}, {0, 0, -1}} << 1
         << QVector3D(0.5f, 0.5f, 0);
+    // A corner that is not a number: never hit, though every sum of its tests is NaN.
+    QTest::newRow("not finite in front")
+        << (square + QList<QVector3D>{{0, 0, 1}, {1, 0, 1}, {0.5f, float(notANumber), 1}})
+        << QList<int>{4, 5, 6, 0, 1, 2, 0, 2, 3} << Ray{{0.5, 0.25, 5}, {0, 0, -1}} << 1
+        << QVector3D(0.5f, 0.25f, 0);
     // Seen from z = 5 the top of the cube (z = 1) comes first, the bottom behind it loses.
     QList<QVector3D> cube;
     QList<int> cubeIndices;
