@@ -1,6 +1,6 @@
 #include "scene/labelgeometry.h"
 
-#include <QVector4D>
+#include "scene/windowprojection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,13 +20,24 @@ QPoint leaderLineStart(int i)
     return QPoint(140, labelTop(i) + 30);
 }
 
+int labelAt(const QPoint &position, int labelCount)
+{
+    // A pixel wider and a pixel shorter than the box is drawn.
+    for (int i = 0; i < labelCount; ++i) {
+        if (4 < position.x() && position.x() < 136 && 4 + labelPitch * i < position.y() &&
+            position.y() < 134 + labelPitch * i)
+            return i;
+    }
+    return -1;
+}
+
 std::optional<QPoint> screenPoint(const QMatrix4x4 &mvp, const QVector3D &point, const QSize &size)
 {
-    const QVector4D clip = mvp.map(QVector4D(point, 1));
-    if (!(clip.w() > 0))
+    const std::optional<QPointF> position = windowPosition(mvp, point, size);
+    if (!position)
         return std::nullopt;
-    double x = size.width() * (double(clip.x()) / clip.w() + 1) * 0.5;
-    double y = size.height() * (1 - double(clip.y()) / clip.w()) * 0.5;
+    double x = position->x();
+    double y = position->y();
     // A point just in front of the camera's plane maps arbitrarily far out; shrinking it toward
     // the widget keeps its direction and keeps the pixel within int (and the painter's) range.
     constexpr double farthest = 1 << 20;

@@ -22,6 +22,9 @@ QRect labelBoxRect(int i);
 QRect labelTextRect(int i);
 QPoint leaderLineStart(int i);
 
+// The label that a press at `position` falls in, of `labelCount` labels; -1 for none.
+int labelAt(const QPoint &position, int labelCount);
+
 // The widget pixel (truncated toward zero) that `point` shows at under `mvp` in a view of `size`;
 // none when the point lies in or behind the camera's plane, where it has no place on screen.
 std::optional<QPoint> screenPoint(const QMatrix4x4 &mvp, const QVector3D &point, const QSize &size);

@@ -16,3 +16,32 @@ inline void setUnitSquare(Mesh &mesh)
 {
     setMesh(mesh, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {0, 1, 2, 0, 2, 3});
 }
+
+// A grid of `columns` x `rows` square cells of side `step` centred on `centre`, each point lifted
+// by height(x, y) (x and y from the centre); two triangles per cell, counter-clockwise seen from
+// +z; white.
+template <typename Height>
+MeshGeometry gridGeometry(int columns, int rows, float step, const QVector3D &centre, Height height)
+{
+    MeshGeometry grid;
+    for (int row = 0; row <= rows; ++row) {
+        for (int column = 0; column <= columns; ++column) {
+            const float x = (column - columns / 2.0f) * step;
+            const float y = (row - rows / 2.0f) * step;
+            grid.vertices << centre + QVector3D(x, y, height(x, y));
+            grid.colors << QVector3D(1, 1, 1);
+        }
+    }
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const int a = row * (columns + 1) + column, b = a + 1, c = a + columns + 1, d = c + 1;
+            grid.indices << a << b << d << a << d << c;
+        }
+    }
+    return grid;
+}
+
+inline float flat(float, float)
+{
+    return 0;
+}

@@ -1,5 +1,6 @@
 // The view's pictures, read back from a hidden widget of a known size: background, mesh shading,
 // light markers, point sets and the label column.
+#include "hiddenview.h"
 #include "mesh/mesh.h"
 #include "view/glwidget.h"
 #include "view/shaderprogram.h"
@@ -148,11 +149,8 @@ void TestGLWidget::initTestCase_data()
 void TestGLWidget::initTestCase()
 {
     view = new GLWidget;
-    view->setAttribute(Qt::WA_DontShowOnScreen);
-    view->resize(viewWidth, viewHeight);
-    view->show();
-    QVERIFY(!view->grabFramebuffer().isNull());
-    QVERIFY2(view->glProblem().isEmpty(), qPrintable(view->glProblem()));
+    const QString problem = showHidden(*view, QSize(viewWidth, viewHeight));
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 void TestGLWidget::cleanupTestCase()

@@ -69,8 +69,11 @@ void GLWidget::initialise()
     selectedAnnotation = -1;
     shiftPressed = false;
     draggedPoint = -1;
+    dragMovedPoints = false;
     theMesh->flatColor = QVector3D(1, 1, 1);
     lights = defaultLights();
+    // A new mesh comes with a call here: its triangle index is built while the view starts.
+    surfacePicker.prepare(*theMesh);
     emit glWidgetInitialised();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mesh/picking/surfacepicker.h"
 #include "scene/light.h"
 
 #include <QList>
@@ -48,6 +49,9 @@ public:
     QMatrix4x4 modelViewProjection() const;
     // Paints the frame at once.
     void updateGL();
+    // The artefact's surface point under window position (x, y), in world coordinates, as the
+    // last frame showed it; false and `point` untouched over the background.
+    bool pickSurfacePoint(int x, int y, QVector3D *point);
     // Empty once the first frame found OpenGL 3.0 and built its shader programs; otherwise one
     // line saying what is missing. The view then paints nothing but a cleared frame.
     QString glProblem() const;
@@ -85,6 +89,8 @@ public:
     QOpenGLBuffer markerVertexBuffer;
     QOpenGLBuffer markerOnColorBuffer;
     QOpenGLBuffer markerOffColorBuffer;
+    // Finds the surface under the mouse; builds its triangle index after every new mesh.
+    SurfacePicker surfacePicker;
     // Frames are drawn with four samples per pixel and resolved: set by the first frame where a
     // GPU draws, clear on a CPU renderer.
     bool multisampling = false;
@@ -108,11 +114,23 @@ signals:
     void pointsDragged();
 
 protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     void initializeGL() override;
     void resizeGL(int width, int height) override;
     void paintGL() override;
 
 private:
+    // The surface under a window position, as the last frame showed it; the point in mesh
+    // coordinates.
+    std::optional<SurfaceHit> surfaceHit(const QPoint &position);
+    std::optional<QVector3D> meshPointUnder(const QPoint &position);
+    bool pressLeftButton(const QPoint &position);
+    // Moves point i of the current set; false when it was there already.
+    bool movePoint(int i, const QVector3D &point);
+
     void releaseGL();
     void uploadMesh();
     void uploadColors();
@@ -130,6 +148,7 @@ private:
     void paintLabelOverlay();
 
     QString problem;
+    bool dragMovedPoints = false; // since the left button went down
     std::unique_ptr<QOpenGLFramebufferObject> multisampleFramebuffer;
     // What the mesh buffers hold: a frame draws these, whatever the mesh has become since.
     int uploadedIndexCount = 0;

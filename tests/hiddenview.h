@@ -1,0 +1,18 @@
+#pragma once
+
+#include "view/glwidget.h"
+
+#include <QSize>
+#include <QString>
+
+// Shows the view at `size` as if on screen, though it never is there, and draws its first frame,
+// which makes its GL context. Empty when it draws, else what keeps it from drawing.
+inline QString showHidden(GLWidget &view, const QSize &size)
+{
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.resize(size);
+    view.show();
+    if (view.grabFramebuffer().isNull())
+        return QStringLiteral("the view drew no frame");
+    return view.glProblem();
+}
