@@ -2,6 +2,7 @@
 // the undo history of the point sets, and what the view draws of a stored measurement.
 #include "app/mainwindow.h"
 #include "mesh/mesh.h"
+#include "meshfixtures.h"
 #include "pointsetfixtures.h"
 #include "scene/labelgeometry.h"
 #include "scripteddialogs.h"
@@ -78,6 +79,7 @@ private slots:
     void shortcutsUndoAndRedo();
     void openingAnotherMeshClearsHistory();
     void undoEndsADragUnderWay();
+    void mouseChangesAreUndoneOneByOne();
 
     void storedMeasurementIsDrawn_data();
     void storedMeasurementIsDrawn();
@@ -595,6 +597,45 @@ void TestPointCommands::undoEndsADragUnderWay()
     emit view->pointsDragged();
     QVERIFY(action("actionRedo")->isEnabled());
     QCOMPARE(action("actionUndo")->text(), QStringLiteral("Undo Add point"));
+}
+
+// Points clicked onto the surface and dragged across it with the real mouse: one step each.
+void TestPointCommands::mouseChangesAreUndoneOneByOne()
+{
+    theMesh->setGeometry(gridGeometry(10, 10, 10, QVector3D(), flat));
+    window->initialise();
+    window->glWidget->initialise();
+    window->setAttribute(Qt::WA_DontShowOnScreen);
+    window->resize(1200, 900);
+    window->show();
+    GLWidget *view = window->glWidget;
+    view->paintAnnotations = true;
+    view->updateGL();
+
+    const QPoint centre(view->width() / 2, view->height() / 2);
+    const QPoint second = centre + QPoint(60, 0);
+    QTest::mouseClick(view, Qt::LeftButton, {}, centre);
+    QTest::mouseClick(view, Qt::LeftButton, {}, second);
+    const QList<QVector3D> clicked = theMesh->pointClouds.last().points;
+    QCOMPARE(clicked.size(), 2);
+    QTest::mousePress(view, Qt::LeftButton, {}, second);
+    QTest::mouseMove(view, second + QPoint(0, 40));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, second + QPoint(0, 40));
+    const QList<QVector3D> dragged = theMesh->pointClouds.last().points;
+    QCOMPARE(dragged.size(), 2);
+    QVERIFY(dragged[1] != clicked[1]);
+
+    const QList<QList<QVector3D>> undone{clicked, clicked.first(1), {}};
+    const QStringList undoTexts{"Undo Move point", "Undo Add point", "Undo Add point"};
+    for (int step = 0; step < 3; ++step) {
+        QCOMPARE(action("actionUndo")->text(), undoTexts[step]);
+        action("actionUndo")->trigger();
+        QCOMPARE(theMesh->pointClouds.last().points, undone[step]);
+    }
+    QVERIFY(!action("actionUndo")->isEnabled());
+    for (int step = 0; step < 3; ++step)
+        action("actionRedo")->trigger();
+    QCOMPARE(theMesh->pointClouds.last().points, dragged);
 }
 
 void TestPointCommands::storedMeasurementIsDrawn_data()
