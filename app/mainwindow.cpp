@@ -36,12 +36,13 @@ MainWindow::MainWindow(QWidget *parent, const QString &meshFile)
     connect(glWidget, &GLWidget::glWidgetInitialised, this, &MainWindow::updateLightComboBox);
     connect(glWidget, &GLWidget::annotationSelected, this, &MainWindow::currentAnnotationChanged);
 
-    initialise();
-    glWidget->initialise();
     if (startup.centre) {
-        // As the Open command places a mesh that has no settings file.
-        glWidget->artefactMatrix = centringMatrix(*theMesh);
-        updateInfoGroup();
+        // A mesh named on the command line opens as the Open command opens it.
+        showOpenedMesh(meshFile, true);
+    } else {
+        initialise();
+        glWidget->initialise();
+        savedSettings = settingsNow();
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dialogs.h"
+#include "files/meshloader.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -8,6 +9,7 @@
 #include <memory>
 
 class GLWidget;
+class QCloseEvent;
 class QKeyEvent;
 
 namespace Ui {
@@ -32,6 +34,8 @@ public:
     const std::unique_ptr<Ui::MainWindow> ui;
     // Every modal question goes through it; tests replace it with scripted answers.
     std::unique_ptr<Dialogs> dialogs = std::make_unique<QtDialogs>();
+    // Reads the meshes that Open opens on a worker thread; tests give it a slow reader.
+    const std::unique_ptr<MeshLoader> meshLoader = std::make_unique<MeshLoader>();
 
 public slots:
     void updatePushButtons();
@@ -44,8 +48,28 @@ public slots:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+    // The one place that asks about unsaved work before the program ends.
+    void closeEvent(QCloseEvent *event) override;
 
 private slots:
     void on_actionClose_triggered();
     void on_actionAbout_triggered();
+    void on_actionOpen_triggered();
+    void on_actionSave_triggered();
+
+private:
+    // Files (mainwindowfiles.cpp).
+    // Takes over the mesh the loader read, or says why it could not be read.
+    void meshRead();
+    // The Open command's steps after the read, the mesh being in place: reset, settings, refresh.
+    void showOpenedMesh(const QString &fileName, bool atStartUp);
+    // The Save command; false when nothing was written.
+    bool saveSettings();
+    // True when nothing changed since the last Open or Save, or the user saved or discarded it.
+    bool mayDiscardWork();
+    QByteArray settingsNow() const; // as Save would write them
+    void showError(const QString &text);
+
+    QString openDirectory = QStringLiteral("."); // where the file dialog opens
+    QByteArray savedSettings; // as of the last Open or Save, for the question about unsaved work
 };
