@@ -18,8 +18,10 @@ void MainWindow::on_actionOpen_triggered()
 {
     if (meshLoader->isLoading() || !mayDiscardWork())
         return;
+    // Patterns apart by spaces only: Qt's dialogs would take "*.ply;" for a pattern and hide
+    // every PLY file.
     const QString fileName = dialogs->getOpenFileName(this, tr("Open file"), openDirectory,
-                                                      QStringLiteral("*.ply; *.stl"));
+                                                      QStringLiteral("*.ply *.stl"));
     if (fileName.isEmpty())
         return;
     openDirectory = QFileInfo(fileName).path();

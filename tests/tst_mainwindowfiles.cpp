@@ -10,6 +10,8 @@
 #include "ui_mainwindow.h"
 #include "view/glwidget.h"
 
+#include <QFileDialog>
+#include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -108,6 +110,7 @@ private slots:
     void readerAndSettingsFromTheName_data();
     void readerAndSettingsFromTheName();
     void openRemembersTheFolder();
+    void fileDialogShowsMeshFiles();
     void readerWarningsShowInTheStatusBar();
     void meshOnTheCommandLine_data();
     void meshOnTheCommandLine();
@@ -373,11 +376,34 @@ void TestMainWindowFiles::openRemembersTheFolder()
         QCOMPARE(asked.kind, QStringLiteral("getOpenFileName"));
         QCOMPARE(asked.parent, &window);
         QCOMPARE(asked.title, QStringLiteral("Open file"));
-        QCOMPARE(asked.filter, QStringLiteral("*.ply; *.stl"));
+        QCOMPARE(asked.filter, QStringLiteral("*.ply *.stl"));
     }
     QCOMPARE(dialogs->asked[0].initial.toString(), QStringLiteral("."));
     QCOMPARE(dialogs->asked[1].initial.toString(), QStringLiteral("."));
     QCOMPARE(dialogs->asked[2].initial.toString(), dir->filePath(QStringLiteral("finds")));
+}
+
+// The filter the window gives, in Qt's own file dialog: meshes in either case, nothing else.
+void TestMainWindowFiles::fileDialogShowsMeshFiles()
+{
+    const QStringList meshes{"a.ply", "b.stl", "Bust.PLY", "c.STL"}; // in the order shown
+    for (const QString &name : meshes + QStringList{"notes.txt", "a.ply.xml"})
+        writeFile(dir->filePath(name), "");
+    MainWindow &window = makeWindow();
+    open(window, QString());
+    QFileDialog dialog(&window, QString(), dir->path(), dialogs->asked.last().filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.show();
+    auto *view = dialog.findChild<QListView *>(QStringLiteral("listView"));
+    QVERIFY(view);
+    const auto shown = [view] {
+        QStringList names;
+        for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+            names << view->model()->index(row, 0, view->rootIndex()).data().toString();
+        names.sort(Qt::CaseInsensitive);
+        return names;
+    };
+    QTRY_COMPARE(shown(), meshes);
 }
 
 void TestMainWindowFiles::readerWarningsShowInTheStatusBar()
