@@ -25,14 +25,15 @@ LoadProgressDialog::LoadProgressDialog(MeshLoader &meshLoader, const QString &fi
     connect(&timer, &QTimer::timeout, this, &LoadProgressDialog::showFraction);
     timer.start(50);
     connect(this, &QProgressDialog::canceled, &loader, &MeshLoader::cancel);
-    connect(this, &QProgressDialog::canceled, this, &QObject::deleteLater);
-    // Gone before whatever the read's end brings (an error box, say). Deleted later: the read may
-    // end while setValue() lets events through.
-    connect(&loader, &MeshLoader::finished, this, [this] {
-        timer.stop();
-        hide();
-        deleteLater();
-    });
+    // Gone before whatever the read's end brings (an error box, say), and with a read cancelled
+    // anywhere. Deleted later: the read may end while setValue() lets events through.
+    for (const auto signal : {&MeshLoader::finished, &MeshLoader::cancelled}) {
+        connect(&loader, signal, this, [this] {
+            timer.stop();
+            hide();
+            deleteLater();
+        });
+    }
 }
 
 void LoadProgressDialog::showFraction()

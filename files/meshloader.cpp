@@ -30,9 +30,11 @@ void MeshLoader::start(const QString &fileName)
 
 void MeshLoader::cancel()
 {
-    if (current)
-        current->progress.cancel();
+    if (!current)
+        return;
+    current->progress.cancel();
     current = nullptr;
+    emit cancelled();
 }
 
 double MeshLoader::fraction() const

@@ -44,7 +44,7 @@ public:
     // Starts reading the file; finished() follows in this object's thread. A read still running is
     // cancelled.
     void start(const QString &fileName);
-    // Abandons the current read: finished() never comes for it.
+    // Abandons the current read: cancelled() follows at once, finished() never comes for it.
     void cancel();
     bool isLoading() const { return current != nullptr; }
     // How much of the current read's file has been read, -1 while unknown.
@@ -57,6 +57,7 @@ public:
 
 signals:
     void finished();
+    void cancelled();
 
 private:
     struct Job

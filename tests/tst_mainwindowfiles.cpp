@@ -631,9 +631,10 @@ void TestMainWindowFiles::slowReadShowsProgressAndCancels_data()
     QTest::addColumn<bool>("sizeKnown");
     QTest::addColumn<int>("maximum"); // of the progress bar: 0 is a busy indicator
     QTest::addColumn<int>("value");
-    QTest::addColumn<bool>("byEscape");
-    QTest::newRow("size known, Cancel") << true << 1000 << 400 << false;
-    QTest::newRow("size unknown, Escape") << false << 0 << 0 << true;
+    QTest::addColumn<QString>("cancel");
+    QTest::newRow("size known, Cancel") << true << 1000 << 400 << "Cancel";
+    QTest::newRow("size unknown, Escape") << false << 0 << 0 << "Escape";
+    QTest::newRow("window closed") << true << 1000 << 400 << "close";
 }
 
 // While a large mesh is read the window repaints; the progress shows after a moment, and a
@@ -643,7 +644,7 @@ void TestMainWindowFiles::slowReadShowsProgressAndCancels()
     QFETCH(bool, sizeKnown);
     QFETCH(int, maximum);
     QFETCH(int, value);
-    QFETCH(bool, byEscape);
+    QFETCH(QString, cancel);
 
     MainWindow &window = makeWindow();
     showSmall(window);
@@ -666,10 +667,12 @@ void TestMainWindowFiles::slowReadShowsProgressAndCancels()
     QTRY_COMPARE(progress->maximum(), maximum);
     QTRY_COMPARE(progress->value(), value);
 
-    if (byEscape)
+    if (cancel == QLatin1String("Escape"))
         QTest::keyClick(progress, Qt::Key_Escape);
-    else
+    else if (cancel == QLatin1String("Cancel"))
         QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
+    else
+        QVERIFY(window.close());
     QVERIFY(!window.meshLoader->isLoading());
     QTRY_VERIFY(!window.findChild<LoadProgressDialog *>());
     QTRY_COMPARE(window.meshLoader->threadCount(), 0);

@@ -119,10 +119,13 @@ void TestMeshLoader::cancelAbandonsTheRead()
     MeshLoader loader;
     loader.setReader(StalledReader{&stopped});
     QSignalSpy finished(&loader, &MeshLoader::finished);
+    QSignalSpy cancelled(&loader, &MeshLoader::cancelled);
     loader.start(QStringLiteral("large.ply"));
     QTRY_COMPARE(loader.fraction(), 0.4);
 
     loader.cancel();
+    loader.cancel();
+    QCOMPARE(cancelled.count(), 1);
     QVERIFY(!loader.isLoading());
     QCOMPARE(loader.fraction(), -1.0);
     QTRY_COMPARE(loader.threadCount(), 0);
@@ -137,11 +140,13 @@ void TestMeshLoader::startAbandonsTheRunningRead()
     MeshLoader loader;
     loader.setReader(StalledReader{&stopped});
     QSignalSpy finished(&loader, &MeshLoader::finished);
+    QSignalSpy cancelled(&loader, &MeshLoader::cancelled);
     loader.start(QStringLiteral("large.ply"));
 
     loader.setReader(readMeshFile);
     const QString file = write(QStringLiteral("small.ply"), tetrahedron);
     loader.start(file);
+    QCOMPARE(cancelled.count(), 1);
     QVERIFY(finished.wait());
     QTRY_COMPARE(loader.threadCount(), 0);
     QVERIFY(stopped);
