@@ -5,19 +5,48 @@
 #include "ui_mainwindow.h"
 #include "view/glwidget.h"
 
+#include <array>
 #include <tuple>
 
 namespace {
 
+// A field of the view and its place in the settings.
+template <typename T> struct Link
+{
+    T GLWidget::*view;
+    T Settings::*setting;
+};
+
+const std::array switchLinks{Link<bool>{&GLWidget::lighting, &Settings::lighting},
+                             Link<bool>{&GLWidget::vertexColors, &Settings::vertexColors},
+                             Link<bool>{&GLWidget::paintAnnotations, &Settings::paintAnnotations}};
+// Colours and camera.
+const std::tuple sceneLinks{
+    Link<QVector3D>{&GLWidget::backgroundLowerColor, &Settings::backgroundLowerColor},
+    Link<QVector3D>{&GLWidget::backgroundUpperColor, &Settings::backgroundUpperColor},
+    Link<double>{&GLWidget::camVerticalRotation, &Settings::camVerticalRotation},
+    Link<double>{&GLWidget::camHorizontalRotation, &Settings::camHorizontalRotation},
+    Link<double>{&GLWidget::camDistanceToOrigin, &Settings::camDistanceToOrigin}};
+
+template <typename Links>
+void copyToView(GLWidget &view, const Settings &settings, const Links &links)
+{
+    std::apply([&](const auto &...link) { ((view.*link.view = settings.*link.setting), ...); },
+               links);
+}
+
+template <typename Links>
+void copyFromView(Settings &settings, const GLWidget &view, const Links &links)
+{
+    std::apply([&](const auto &...link) { ((settings.*link.setting = view.*link.view), ...); },
+               links);
+}
+
 // Colours, camera and lights.
 void applyScene(GLWidget &view, Mesh &mesh, const Settings &settings)
 {
-    view.backgroundLowerColor = settings.backgroundLowerColor;
-    view.backgroundUpperColor = settings.backgroundUpperColor;
+    copyToView(view, settings, sceneLinks);
     mesh.flatColor = settings.flatColor;
-    view.camVerticalRotation = settings.camVerticalRotation;
-    view.camHorizontalRotation = settings.camHorizontalRotation;
-    view.camDistanceToOrigin = settings.camDistanceToOrigin;
     view.lights = QList<Light>(settings.lights.cbegin(), settings.lights.cend());
 }
 
@@ -32,15 +61,9 @@ void applyPointSets(Mesh &mesh, const Settings &settings)
 Settings currentSettings(const GLWidget &view, const Mesh &mesh)
 {
     Settings settings;
-    settings.lighting = view.lighting;
-    settings.vertexColors = view.vertexColors;
-    settings.paintAnnotations = view.paintAnnotations;
-    settings.backgroundLowerColor = view.backgroundLowerColor;
-    settings.backgroundUpperColor = view.backgroundUpperColor;
+    copyFromView(settings, view, switchLinks);
+    copyFromView(settings, view, sceneLinks);
     settings.flatColor = mesh.flatColor;
-    settings.camVerticalRotation = view.camVerticalRotation;
-    settings.camHorizontalRotation = view.camHorizontalRotation;
-    settings.camDistanceToOrigin = view.camDistanceToOrigin;
     for (std::size_t i = 0; i < settings.lights.size(); ++i) {
         settings.lights[i] = view.lights.at(qsizetype(i));
         placeLight(settings.lights[i]);
@@ -54,13 +77,12 @@ void applySettings(MainWindow &window, const Settings &settings)
 {
     GLWidget &view = *window.glWidget;
     const Ui::MainWindow &ui = *window.ui;
-    for (const auto &[field, on, checkBox] :
-         {std::tuple(&GLWidget::lighting, settings.lighting, ui.checkBox_lightingSwitch),
-          std::tuple(&GLWidget::vertexColors, settings.vertexColors, ui.checkBox_vertexColors),
-          std::tuple(&GLWidget::paintAnnotations, settings.paintAnnotations,
-                     ui.checkBox_annotations)}) {
-        view.*field = on;
-        checkBox->setChecked(on);
+    const std::array checkBoxes{ui.checkBox_lightingSwitch, ui.checkBox_vertexColors,
+                                ui.checkBox_annotations};
+    for (std::size_t i = 0; i < switchLinks.size(); ++i) {
+        const bool on = settings.*switchLinks[i].setting;
+        view.*switchLinks[i].view = on;
+        checkBoxes[i]->setChecked(on);
     }
     applyScene(view, *theMesh, settings);
     window.updateLightComboBox();
@@ -70,9 +92,7 @@ void applySettings(MainWindow &window, const Settings &settings)
 
 void applySettings(GLWidget &view, Mesh &mesh, const Settings &settings)
 {
-    view.lighting = settings.lighting;
-    view.vertexColors = settings.vertexColors;
-    view.paintAnnotations = settings.paintAnnotations;
+    copyToView(view, settings, switchLinks);
     applyScene(view, mesh, settings);
     applyPointSets(mesh, settings);
 }

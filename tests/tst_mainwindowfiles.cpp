@@ -7,6 +7,7 @@
 #include "generators/meshwriter.h"
 #include "mesh/mesh.h"
 #include "scripteddialogs.h"
+#include "stalledreader.h"
 #include "ui_mainwindow.h"
 #include "view/glwidget.h"
 
@@ -19,8 +20,6 @@
 #include <QtTest>
 
 #include <atomic>
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -56,24 +55,6 @@ void annotate(const QString &text)
     note.points = {{1, 2, 3}};
     theMesh->pointClouds.insert(theMesh->pointClouds.size() - 1, note);
 }
-
-// A reader that has read 40 % of a file of known size, or some of one of unknown size, and waits
-// there until it is cancelled.
-struct StalledReader
-{
-    bool sizeKnown;
-    std::atomic<bool> *stopped;
-
-    MeshReadResult operator()(const QString &, ReadProgress *progress) const
-    {
-        progress->setTotal(sizeKnown ? 100 : -1);
-        progress->advance(40);
-        while (!progress->cancelled())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        *stopped = true;
-        return cancelledRead();
-    }
-};
 
 // Answers from a script and notes what the window showed when an error box came up.
 class WatchingDialogs : public ScriptedDialogs
@@ -651,7 +632,7 @@ void TestMainWindowFiles::slowReadShowsProgressAndCancels()
     open(window, writeMesh(QStringLiteral("small.ply"), triangle));
     const QString basePath = window.basePath;
     std::atomic<bool> stopped = false;
-    window.meshLoader->setReader(StalledReader{sizeKnown, &stopped});
+    window.meshLoader->setReader(StalledReader{&stopped, sizeKnown});
     dialogs->answers << dir->filePath(QStringLiteral("large.ply"));
     window.ui->actionOpen->trigger();
     QVERIFY(window.meshLoader->isLoading());

@@ -1,12 +1,9 @@
 #include "files/meshloader.h"
+#include "stalledreader.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <atomic>
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -16,20 +13,15 @@ const QByteArray tetrahedron = "ply\nformat ascii 1.0\nelement vertex 4\npropert
                                "0 0 0\n30 0 0\n0 20 0\n0 0 10\n"
                                "3 0 2 1\n3 0 1 3\n3 0 3 2\n3 1 2 3\n";
 
-// A reader that has read 40 % of its file and waits there until it is cancelled.
-struct StalledReader
+// A loader whose reads stall until they are cancelled, with its signals watched.
+struct StalledLoader
 {
-    std::atomic<bool> *stopped;
+    std::atomic<bool> stopped = false;
+    MeshLoader loader;
+    QSignalSpy finished{&loader, &MeshLoader::finished};
+    QSignalSpy cancelled{&loader, &MeshLoader::cancelled};
 
-    MeshReadResult operator()(const QString &, ReadProgress *progress) const
-    {
-        progress->setTotal(100);
-        progress->advance(40);
-        while (!progress->cancelled())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        *stopped = true;
-        return cancelledRead();
-    }
+    StalledLoader() { loader.setReader(StalledReader{&stopped}); }
 };
 
 } // namespace
@@ -115,42 +107,36 @@ void TestMeshLoader::readsOnAWorker()
 
 void TestMeshLoader::cancelAbandonsTheRead()
 {
-    std::atomic<bool> stopped = false;
-    MeshLoader loader;
-    loader.setReader(StalledReader{&stopped});
-    QSignalSpy finished(&loader, &MeshLoader::finished);
-    QSignalSpy cancelled(&loader, &MeshLoader::cancelled);
+    StalledLoader stalled;
+    MeshLoader &loader = stalled.loader;
     loader.start(QStringLiteral("large.ply"));
     QTRY_COMPARE(loader.fraction(), 0.4);
 
     loader.cancel();
     loader.cancel();
-    QCOMPARE(cancelled.count(), 1);
+    QCOMPARE(stalled.cancelled.count(), 1);
     QVERIFY(!loader.isLoading());
     QCOMPARE(loader.fraction(), -1.0);
     QTRY_COMPARE(loader.threadCount(), 0);
-    QVERIFY(stopped);
+    QVERIFY(stalled.stopped);
     QCoreApplication::processEvents();
-    QCOMPARE(finished.count(), 0);
+    QCOMPARE(stalled.finished.count(), 0);
 }
 
 void TestMeshLoader::startAbandonsTheRunningRead()
 {
-    std::atomic<bool> stopped = false;
-    MeshLoader loader;
-    loader.setReader(StalledReader{&stopped});
-    QSignalSpy finished(&loader, &MeshLoader::finished);
-    QSignalSpy cancelled(&loader, &MeshLoader::cancelled);
+    StalledLoader stalled;
+    MeshLoader &loader = stalled.loader;
     loader.start(QStringLiteral("large.ply"));
 
     loader.setReader(readMeshFile);
     const QString file = write(QStringLiteral("small.ply"), tetrahedron);
     loader.start(file);
-    QCOMPARE(cancelled.count(), 1);
-    QVERIFY(finished.wait());
+    QCOMPARE(stalled.cancelled.count(), 1);
+    QVERIFY(stalled.finished.wait());
     QTRY_COMPARE(loader.threadCount(), 0);
-    QVERIFY(stopped);
-    QCOMPARE(finished.count(), 1);
+    QVERIFY(stalled.stopped);
+    QCOMPARE(stalled.finished.count(), 1);
     const LoadedMesh loaded = loader.takeResult();
     QCOMPARE(loaded.fileName, file);
     QCOMPARE(loaded.mesh.triangleCount(), 4);
