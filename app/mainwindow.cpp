@@ -3,6 +3,7 @@
 #include "app/about.h"
 #include "app/meshinfo.h"
 #include "files/meshfile.h"
+#include "files/meshloader.h"
 #include "mesh/mesh.h"
 #include "points/pointcloud.h"
 #include "ui_mainwindow.h"
@@ -24,6 +25,7 @@ int sliderPosition(const QSlider *slider, float value)
 MainWindow::MainWindow(QWidget *parent, const QString &meshFile)
     : QMainWindow(parent)
     , ui(std::make_unique<Ui::MainWindow>())
+    , meshLoader(std::make_unique<MeshLoader>())
 {
     ui->setupUi(this);
     glWidget = new GLWidget(this);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/dialogs.h"
-#include "files/meshloader.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -9,12 +8,14 @@
 #include <memory>
 
 class GLWidget;
-class QCloseEvent;
 class QKeyEvent;
 
 namespace Ui {
 class MainWindow;
 }
+
+class MeshLoader;
+class QCloseEvent;
 
 // The program's one window: the 3D view on the left, the control panel on the right. Panel slots
 // write the view's and the mesh's state directly and repaint.
@@ -24,7 +25,7 @@ class MainWindow : public QMainWindow
 
 public:
     // Without meshFile the window starts on "input_klein.ply" in the working directory, if any;
-    // with one it starts on that file, centred.
+    // with one it opens that file as the Open command does.
     explicit MainWindow(QWidget *parent = nullptr, const QString &meshFile = QString());
     ~MainWindow() override;
 
@@ -34,31 +35,19 @@ public:
     const std::unique_ptr<Ui::MainWindow> ui;
     // Every modal question goes through it; tests replace it with scripted answers.
     std::unique_ptr<Dialogs> dialogs = std::make_unique<QtDialogs>();
+
+    // Files: Open, Save and the question about unsaved work (mainwindowfiles.cpp).
+
     // Reads the meshes that Open opens on a worker thread; tests give it a slow reader.
-    const std::unique_ptr<MeshLoader> meshLoader = std::make_unique<MeshLoader>();
-
-public slots:
-    void updatePushButtons();
-    void updateInfoGroup();
-    void updateLightComboBox();
-    void currentAnnotationChanged();
-    // Forgets the per-file state: the point sets, the settings flag and the display switches.
-    void initialise();
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void keyReleaseEvent(QKeyEvent *event) override;
-    // The one place that asks about unsaved work before the program ends.
-    void closeEvent(QCloseEvent *event) override;
+    const std::unique_ptr<MeshLoader> meshLoader;
 
 private slots:
-    void on_actionClose_triggered();
-    void on_actionAbout_triggered();
     void on_actionOpen_triggered();
     void on_actionSave_triggered();
 
 private:
-    // Files (mainwindowfiles.cpp).
+    // The one place that asks about unsaved work before the program ends.
+    void closeEvent(QCloseEvent *event) override;
     // Takes over the mesh the loader read, or says why it could not be read.
     void meshRead();
     // The Open command's steps after the read, the mesh being in place: reset, settings, refresh.
@@ -72,4 +61,20 @@ private:
 
     QString openDirectory = QStringLiteral("."); // where the file dialog opens
     QByteArray savedSettings; // as of the last Open or Save, for the question about unsaved work
+
+public slots:
+    void updatePushButtons();
+    void updateInfoGroup();
+    void updateLightComboBox();
+    void currentAnnotationChanged();
+    // Forgets the per-file state: the point sets, the settings flag and the display switches.
+    void initialise();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+
+private slots:
+    void on_actionClose_triggered();
+    void on_actionAbout_triggered();
 };

@@ -4,6 +4,7 @@
 #include "app/loadprogressdialog.h"
 #include "app/mainwindow.h"
 #include "app/settingsbinding.h"
+#include "files/meshloader.h"
 #include "files/settingscodec.h"
 #include "files/settingsfile.h"
 #include "mesh/mesh.h"

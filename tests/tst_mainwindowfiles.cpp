@@ -3,6 +3,7 @@
 #include "app/loadprogressdialog.h"
 #include "app/mainwindow.h"
 #include "app/settingsbinding.h"
+#include "files/meshloader.h"
 #include "files/settingscodec.h"
 #include "generators/meshwriter.h"
 #include "mesh/mesh.h"
