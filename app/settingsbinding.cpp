@@ -6,7 +6,6 @@
 #include "view/glwidget.h"
 
 #include <array>
-#include <tuple>
 
 namespace {
 
@@ -20,33 +19,34 @@ template <typename T> struct Link
 const std::array switchLinks{Link<bool>{&GLWidget::lighting, &Settings::lighting},
                              Link<bool>{&GLWidget::vertexColors, &Settings::vertexColors},
                              Link<bool>{&GLWidget::paintAnnotations, &Settings::paintAnnotations}};
-// Colours and camera.
-const std::tuple sceneLinks{
+const std::array colourLinks{
     Link<QVector3D>{&GLWidget::backgroundLowerColor, &Settings::backgroundLowerColor},
-    Link<QVector3D>{&GLWidget::backgroundUpperColor, &Settings::backgroundUpperColor},
+    Link<QVector3D>{&GLWidget::backgroundUpperColor, &Settings::backgroundUpperColor}};
+const std::array cameraLinks{
     Link<double>{&GLWidget::camVerticalRotation, &Settings::camVerticalRotation},
     Link<double>{&GLWidget::camHorizontalRotation, &Settings::camHorizontalRotation},
     Link<double>{&GLWidget::camDistanceToOrigin, &Settings::camDistanceToOrigin}};
 
-template <typename Links>
-void copyToView(GLWidget &view, const Settings &settings, const Links &links)
+template <typename T, std::size_t count>
+void copyToView(GLWidget &view, const Settings &settings, const std::array<Link<T>, count> &links)
 {
-    std::apply([&](const auto &...link) { ((view.*link.view = settings.*link.setting), ...); },
-               links);
+    for (const Link<T> &link : links)
+        view.*link.view = settings.*link.setting;
 }
 
-template <typename Links>
-void copyFromView(Settings &settings, const GLWidget &view, const Links &links)
+template <typename T, std::size_t count>
+void copyFromView(Settings &settings, const GLWidget &view, const std::array<Link<T>, count> &links)
 {
-    std::apply([&](const auto &...link) { ((settings.*link.setting = view.*link.view), ...); },
-               links);
+    for (const Link<T> &link : links)
+        settings.*link.setting = view.*link.view;
 }
 
 // Colours, camera and lights.
 void applyScene(GLWidget &view, Mesh &mesh, const Settings &settings)
 {
-    copyToView(view, settings, sceneLinks);
+    copyToView(view, settings, colourLinks);
     mesh.flatColor = settings.flatColor;
+    copyToView(view, settings, cameraLinks);
     view.lights = QList<Light>(settings.lights.cbegin(), settings.lights.cend());
 }
 
@@ -62,8 +62,9 @@ Settings currentSettings(const GLWidget &view, const Mesh &mesh)
 {
     Settings settings;
     copyFromView(settings, view, switchLinks);
-    copyFromView(settings, view, sceneLinks);
+    copyFromView(settings, view, colourLinks);
     settings.flatColor = mesh.flatColor;
+    copyFromView(settings, view, cameraLinks);
     for (std::size_t i = 0; i < settings.lights.size(); ++i) {
         settings.lights[i] = view.lights.at(qsizetype(i));
         placeLight(settings.lights[i]);

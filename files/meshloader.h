@@ -10,7 +10,6 @@
 
 #include <functional>
 #include <list>
-#include <memory>
 #include <thread>
 
 // A mesh read on a worker thread with all its derived data, for the GUI's mesh to take over.
