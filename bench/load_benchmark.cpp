@@ -66,6 +66,7 @@ struct FileResult
     qint64 triangles = 0;
     double ours = 0, cat = 0, inProcess = 0, worker = 0;
     double workerOverhead = 0; // median of worker / inProcess - 1 over the runs, each pair in turn
+    double cancelSeconds = 0;  // median; negative when every read ended before half of it
     qint64 peakResidentBytes = 0;
     QList<OtherResult> others; // per tool
 };
@@ -106,11 +107,29 @@ double loadOnWorker(const QString &file)
     return loaded.ok() ? seconds : -1;
 }
 
+// Seconds from cancelling a read on a worker, half through the file, to the end of its thread;
+// negative when the read ended before.
+double cancelHalfWay(const QString &file)
+{
+    MeshLoader loader;
+    loader.start(file);
+    while (loader.isLoading() && loader.fraction() < 0.5)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    if (!loader.isLoading())
+        return -1;
+    QElapsedTimer timer;
+    timer.start();
+    loader.cancel();
+    while (loader.threadCount() > 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    return double(timer.nsecsElapsed()) * 1e-9;
+}
+
 std::optional<FileResult> measure(const QString &file, const QString &orvanex, int runs,
                                   const QList<OtherTool> &others, double timeoutSeconds)
 {
     runProcess({QStringLiteral("cat"), file}); // into the page cache
-    QList<double> ours, cat, inProcess, worker, workerOverhead;
+    QList<double> ours, cat, inProcess, worker, workerOverhead, cancel;
     FileResult result;
     result.others.resize(others.size());
     for (int run = 0; run < runs; ++run) {
@@ -134,6 +153,7 @@ std::optional<FileResult> measure(const QString &file, const QString &orvanex, i
         }
         // Pairs on a busy machine drift less than whole series.
         workerOverhead << worker.last() / inProcess.last() - 1;
+        cancel << cancelHalfWay(file);
 
         for (qsizetype t = 0; t < others.size(); ++t) {
             OtherResult &other = result.others[t];
@@ -159,13 +179,14 @@ std::optional<FileResult> measure(const QString &file, const QString &orvanex, i
     result.inProcess = median(inProcess);
     result.worker = median(worker);
     result.workerOverhead = median(workerOverhead);
+    result.cancelSeconds = median(cancel);
     return result;
 }
 
 void printHeader(const QList<OtherTool> &others)
 {
-    std::printf("%-28s %10s %7s %8s %7s %6s %6s %6s %7s %7s %6s", "file", "triangles", "MB",
-                "orvanex", "cat", "/cat", "MB/s", "B/tri", "load", "worker", "+%");
+    std::printf("%-28s %10s %7s %8s %7s %6s %6s %6s %7s %7s %6s %7s", "file", "triangles", "MB",
+                "orvanex", "cat", "/cat", "MB/s", "B/tri", "load", "worker", "+%", "cancel");
     for (const OtherTool &tool : others)
         std::printf(" %8.8s %6s", qPrintable(tool.label), "/ours");
     std::printf("\n");
@@ -179,6 +200,10 @@ void printRow(const QString &file, const FileResult &result)
                 result.cat, result.ours / result.cat, megabytes / result.ours,
                 double(result.peakResidentBytes) / double(qMax<qint64>(result.triangles, 1)),
                 result.inProcess, result.worker, 100 * result.workerOverhead);
+    if (result.cancelSeconds >= 0)
+        std::printf(" %7.3f", result.cancelSeconds);
+    else
+        std::printf(" %7s", "-");
     for (const OtherResult &other : result.others) {
         if (other.outcome == Outcome::Measured) {
             const double seconds = median(other.seconds);
@@ -203,7 +228,9 @@ int main(int argc, char *argv[])
         "orvanex time; B/tri = peak resident bytes of orvanex per triangle; load = seconds of "
         "loading plus derived data in process; worker = the same as the Open command loads, on a "
         "worker thread with its progress watched; +% = what the worker and the progress add to "
-        "load, the median over the runs of each run's pair; then per other tool its seconds and "
+        "load, the median over the runs of each run's pair; cancel = seconds from cancelling such "
+        "a "
+        "read half through the file to the end of its thread; then per other tool its seconds and "
         "its time over ours."));
     parser.addHelpOption();
     const QCommandLineOption runsOption(QStringLiteral("runs"),
