@@ -11,7 +11,7 @@
 
 namespace {
 
-// Every field away from its default; the first light shows the Part's number forms.
+// Every field away from its default; the first light shows every number form the file uses.
 Settings sample()
 {
     Settings s;
