@@ -3,6 +3,7 @@
 #include "app/about.h"
 #include "app/meshinfo.h"
 #include "files/meshfile.h"
+#include "files/meshloader.h"
 #include "mesh/mesh.h"
 #include "points/pointcloud.h"
 #include "ui_mainwindow.h"
@@ -24,6 +25,7 @@ int sliderPosition(const QSlider *slider, float value)
 MainWindow::MainWindow(QWidget *parent, const QString &meshFile)
     : QMainWindow(parent)
     , ui(std::make_unique<Ui::MainWindow>())
+    , meshLoader(std::make_unique<MeshLoader>())
 {
     ui->setupUi(this);
     glWidget = new GLWidget(this);
@@ -36,12 +38,13 @@ MainWindow::MainWindow(QWidget *parent, const QString &meshFile)
     connect(glWidget, &GLWidget::glWidgetInitialised, this, &MainWindow::updateLightComboBox);
     connect(glWidget, &GLWidget::annotationSelected, this, &MainWindow::currentAnnotationChanged);
 
-    initialise();
-    glWidget->initialise();
     if (startup.centre) {
-        // As the Open command places a mesh that has no settings file.
-        glWidget->artefactMatrix = centringMatrix(*theMesh);
-        updateInfoGroup();
+        // A mesh named on the command line opens as the Open command opens it.
+        showOpenedMesh(meshFile, true);
+    } else {
+        initialise();
+        glWidget->initialise();
+        savedSettings = settingsNow();
     }
 }
 

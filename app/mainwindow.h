@@ -17,6 +17,9 @@ namespace Ui {
 class MainWindow;
 }
 
+class MeshLoader;
+class QCloseEvent;
+
 // The program's one window: the 3D view on the left, the control panel on the right. Panel slots
 // write the view's and the mesh's state directly and repaint.
 class MainWindow : public QMainWindow
@@ -25,7 +28,7 @@ class MainWindow : public QMainWindow
 
 public:
     // Without meshFile the window starts on "input_klein.ply" in the working directory, if any;
-    // with one it starts on that file, centred.
+    // with one it opens that file as the Open command does.
     explicit MainWindow(QWidget *parent = nullptr, const QString &meshFile = QString());
     ~MainWindow() override;
 
@@ -35,6 +38,32 @@ public:
     const std::unique_ptr<Ui::MainWindow> ui;
     // Every modal question goes through it; tests replace it with scripted answers.
     std::unique_ptr<Dialogs> dialogs = std::make_unique<QtDialogs>();
+
+    // Files: Open, Save and the question about unsaved work (mainwindowfiles.cpp).
+
+    // Reads the meshes that Open opens on a worker thread; tests give it a slow reader.
+    const std::unique_ptr<MeshLoader> meshLoader;
+
+private slots:
+    void on_actionOpen_triggered();
+    void on_actionSave_triggered();
+
+private:
+    // The one place that asks about unsaved work before the program ends.
+    void closeEvent(QCloseEvent *event) override;
+    // Takes over the mesh the loader read, or says why it could not be read.
+    void meshRead();
+    // The Open command's steps after the read, the mesh being in place: reset, settings, refresh.
+    void showOpenedMesh(const QString &fileName, bool atStartUp);
+    // The Save command; false when nothing was written.
+    bool saveSettings();
+    // True when nothing changed since the last Open or Save, or the user saved or discarded it.
+    bool mayDiscardWork();
+    QByteArray settingsNow() const; // as Save would write them
+    void showError(const QString &text);
+
+    QString openDirectory = QStringLiteral("."); // where the file dialog opens
+    QByteArray savedSettings; // as of the last Open or Save, for the question about unsaved work
 
 public slots:
     void updatePushButtons();

@@ -1,6 +1,8 @@
 #include "app/screenshotcommand.h"
 
+#include "app/settingsbinding.h"
 #include "files/meshfile.h"
+#include "files/settingsfile.h"
 #include "mesh/mesh.h"
 #include "view/glwidget.h"
 
@@ -17,6 +19,18 @@ int failure(const QString &message)
 {
     std::fprintf(stderr, "orvanex: %s\n", qPrintable(message));
     return 1;
+}
+
+// As the Open command applies them; settings that cannot be read leave the view as it is.
+void applySettingsBeside(GLWidget &view, const QString &basePath)
+{
+    const QString fileName = settingsFileName(basePath);
+    const SettingsFileRead read = readSettingsFile(fileName);
+    if (read.status == SettingsFileRead::Status::Read)
+        applySettings(view, *theMesh, read.settings);
+    else if (read.status != SettingsFileRead::Status::Absent)
+        std::fprintf(stderr, "orvanex: warning: settings '%s' not applied: %s\n",
+                     qPrintable(fileName), qPrintable(read.problem));
 }
 
 } // namespace
@@ -50,8 +64,10 @@ int saveScreenshot(const QString &imageFile, QSize size, const QString &meshFile
         return failure(QStringLiteral("cannot read the mesh '%1'").arg(meshFile));
 
     theMesh->takeGeometry(loaded);
-    if (startup.centre)
+    if (startup.centre) {
         view.artefactMatrix = centringMatrix(*theMesh);
+        applySettingsBeside(view, startup.basePath);
+    }
     view.fillBuffers();
     const QImage frame = view.grabFramebuffer();
     if (frame.isNull())

@@ -3,13 +3,16 @@
 
 #include "bench/processstats.h"
 #include "files/meshfile.h"
+#include "files/meshloader.h"
 #include "mesh/mesh.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <cstdio>
 #include <optional>
@@ -61,16 +64,72 @@ struct OtherResult
 struct FileResult
 {
     qint64 triangles = 0;
-    double ours = 0, cat = 0, inProcess = 0;
+    double ours = 0, cat = 0, inProcess = 0, worker = 0;
+    double workerOverhead = 0; // median of worker / inProcess - 1 over the runs, each pair in turn
+    double cancelSeconds = 0;  // median; negative when every read ended before half of it
     qint64 peakResidentBytes = 0;
     QList<OtherResult> others; // per tool
 };
+
+// Seconds of loading the file and its derived data into a mesh; negative when it cannot be read.
+double loadInProcess(const QString &file, qint64 *triangles)
+{
+    Mesh mesh;
+    QElapsedTimer timer;
+    timer.start();
+    if (loadMeshFile(mesh, file) != 0)
+        return -1;
+    const double seconds = double(timer.nsecsElapsed()) * 1e-9;
+    *triangles = mesh.triangleCount();
+    return seconds;
+}
+
+// Seconds of loading as the Open command does: on a worker thread, its progress looked at every
+// 10 ms (more often than the progress dialog looks), the mesh taken over at the end. Negative when
+// the file cannot be read.
+double loadOnWorker(const QString &file)
+{
+    MeshLoader loader;
+    QEventLoop loop;
+    QTimer poll;
+    double fraction = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] { fraction = loader.fraction(); });
+    QObject::connect(&loader, &MeshLoader::finished, &loop, &QEventLoop::quit);
+    QElapsedTimer timer;
+    timer.start();
+    loader.start(file);
+    poll.start(10);
+    loop.exec();
+    LoadedMesh loaded = loader.takeResult();
+    Mesh mesh;
+    mesh.takeGeometry(loaded.mesh);
+    const double seconds = double(timer.nsecsElapsed()) * 1e-9;
+    return loaded.ok() ? seconds : -1;
+}
+
+// Seconds from cancelling a read on a worker, half through the file, to the end of its thread;
+// negative when the read ended before.
+double cancelHalfWay(const QString &file)
+{
+    MeshLoader loader;
+    loader.start(file);
+    while (loader.isLoading() && loader.fraction() < 0.5)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    if (!loader.isLoading())
+        return -1;
+    QElapsedTimer timer;
+    timer.start();
+    loader.cancel();
+    while (loader.threadCount() > 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    return double(timer.nsecsElapsed()) * 1e-9;
+}
 
 std::optional<FileResult> measure(const QString &file, const QString &orvanex, int runs,
                                   const QList<OtherTool> &others, double timeoutSeconds)
 {
     runProcess({QStringLiteral("cat"), file}); // into the page cache
-    QList<double> ours, cat, inProcess;
+    QList<double> ours, cat, inProcess, worker, workerOverhead, cancel;
     FileResult result;
     result.others.resize(others.size());
     for (int run = 0; run < runs; ++run) {
@@ -84,15 +143,17 @@ std::optional<FileResult> measure(const QString &file, const QString &orvanex, i
         result.peakResidentBytes = qMax(result.peakResidentBytes, info.peakResidentBytes);
         cat << runProcess({QStringLiteral("cat"), file}).seconds;
 
-        {
-            Mesh mesh;
-            QElapsedTimer timer;
-            timer.start();
-            if (loadMeshFile(mesh, file) != 0)
+        // In turns, so that neither profits from running second.
+        for (const bool onWorker : {run % 2 == 1, run % 2 == 0}) {
+            const double seconds =
+                onWorker ? loadOnWorker(file) : loadInProcess(file, &result.triangles);
+            if (seconds < 0)
                 return std::nullopt;
-            inProcess << double(timer.nsecsElapsed()) * 1e-9;
-            result.triangles = mesh.triangleCount();
+            (onWorker ? worker : inProcess) << seconds;
         }
+        // Pairs on a busy machine drift less than whole series.
+        workerOverhead << worker.last() / inProcess.last() - 1;
+        cancel << cancelHalfWay(file);
 
         for (qsizetype t = 0; t < others.size(); ++t) {
             OtherResult &other = result.others[t];
@@ -116,13 +177,16 @@ std::optional<FileResult> measure(const QString &file, const QString &orvanex, i
     result.ours = median(ours);
     result.cat = median(cat);
     result.inProcess = median(inProcess);
+    result.worker = median(worker);
+    result.workerOverhead = median(workerOverhead);
+    result.cancelSeconds = median(cancel);
     return result;
 }
 
 void printHeader(const QList<OtherTool> &others)
 {
-    std::printf("%-28s %10s %7s %8s %7s %6s %6s %6s %7s", "file", "triangles", "MB", "orvanex",
-                "cat", "/cat", "MB/s", "B/tri", "load");
+    std::printf("%-28s %10s %7s %8s %7s %6s %6s %6s %7s %7s %6s %7s", "file", "triangles", "MB",
+                "orvanex", "cat", "/cat", "MB/s", "B/tri", "load", "worker", "+%", "cancel");
     for (const OtherTool &tool : others)
         std::printf(" %8.8s %6s", qPrintable(tool.label), "/ours");
     std::printf("\n");
@@ -131,11 +195,15 @@ void printHeader(const QList<OtherTool> &others)
 void printRow(const QString &file, const FileResult &result)
 {
     const double megabytes = double(QFileInfo(file).size()) / 1e6;
-    std::printf("%-28.28s %10lld %7.1f %8.3f %7.3f %6.1f %6.0f %6.1f %7.3f",
+    std::printf("%-28.28s %10lld %7.1f %8.3f %7.3f %6.1f %6.0f %6.1f %7.3f %7.3f %6.1f",
                 qPrintable(QFileInfo(file).fileName()), result.triangles, megabytes, result.ours,
                 result.cat, result.ours / result.cat, megabytes / result.ours,
                 double(result.peakResidentBytes) / double(qMax<qint64>(result.triangles, 1)),
-                result.inProcess);
+                result.inProcess, result.worker, 100 * result.workerOverhead);
+    if (result.cancelSeconds >= 0)
+        std::printf(" %7.3f", result.cancelSeconds);
+    else
+        std::printf(" %7s", "-");
     for (const OtherResult &other : result.others) {
         if (other.outcome == Outcome::Measured) {
             const double seconds = median(other.seconds);
@@ -158,8 +226,12 @@ int main(int argc, char *argv[])
         "Median load times of mesh files. Columns: orvanex = seconds of a whole `orvanex --info` "
         "process; cat = seconds of `cat FILE`; /cat = their ratio; MB/s = file size over the "
         "orvanex time; B/tri = peak resident bytes of orvanex per triangle; load = seconds of "
-        "loading plus derived data in process; then per other tool its seconds and its time over "
-        "ours."));
+        "loading plus derived data in process; worker = the same as the Open command loads, on a "
+        "worker thread with its progress watched; +% = what the worker and the progress add to "
+        "load, the median over the runs of each run's pair; cancel = seconds from cancelling such "
+        "a "
+        "read half through the file to the end of its thread; then per other tool its seconds and "
+        "its time over ours."));
     parser.addHelpOption();
     const QCommandLineOption runsOption(QStringLiteral("runs"),
                                         QStringLiteral("Runs per file (default 5)."),

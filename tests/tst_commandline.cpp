@@ -27,6 +27,8 @@ private slots:
     void screenshotSavesTheFrame();
     void screenshotFailures_data();
     void screenshotFailures();
+    void screenshotAppliesSettingsBesideTheMesh_data();
+    void screenshotAppliesSettingsBesideTheMesh();
 
 private:
     struct Run
@@ -305,6 +307,54 @@ void TestCommandLine::screenshotFailures()
     QCOMPARE(result.status, 1);
     QVERIFY2(result.err.contains(message), qPrintable(result.err));
     QVERIFY(QDir(dir.path()).entryList({QStringLiteral("failed.*")}).isEmpty());
+}
+
+void TestCommandLine::screenshotAppliesSettingsBesideTheMesh_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QColor>("corner");
+    QTest::addColumn<QColor>("middle"); // invalid: not checked
+    QTest::addColumn<QString>("warning");
+
+    // Unlit, so that the artefact shows its flat colour as it is.
+    QTest::newRow("settings") << QByteArray("<settings><misc lighting=\"0\">"
+                                            "<background red=\"1\" green=\"0\" blue=\"0\"/>"
+                                            "<background red=\"1\" green=\"0\" blue=\"0\"/>"
+                                            "<flatColor red=\"0\" green=\"1\" blue=\"0\"/></misc>"
+                                            "<view camDistanceToOrigin=\"150\"/></settings>")
+                              << QColor(Qt::red) << QColor(Qt::green) << QString();
+    QTest::newRow("settings not well-formed")
+        << QByteArray("<settings><misc lighting=\"0\">") << QColor(Qt::black) << QColor()
+        << QStringLiteral("warning: settings '%1' not applied");
+}
+
+void TestCommandLine::screenshotAppliesSettingsBesideTheMesh()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QColor, corner);
+    QFETCH(QColor, middle);
+    QFETCH(QString, warning);
+    QTemporaryDir finds;
+    QVERIFY(QFile::copy(box, finds.filePath(QStringLiteral("box.final.ply"))));
+    const QString settingsFile = finds.filePath(QStringLiteral("box.xml"));
+    QFile file(settingsFile);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(settings);
+    file.close();
+
+    const QString image = dir.filePath(QStringLiteral("framed.png"));
+    const Run result =
+        run({QStringLiteral("--screenshot"), image, QStringLiteral("--size"),
+             QStringLiteral("120x90"), finds.filePath(QStringLiteral("box.final.ply"))});
+    QCOMPARE(result.status, 0);
+    if (warning.isEmpty())
+        QCOMPARE(result.err, QString());
+    else
+        QVERIFY2(result.err.contains(warning.arg(settingsFile)), qPrintable(result.err));
+    const QImage frame(image);
+    QCOMPARE(frame.pixelColor(1, 1), corner);
+    if (middle.isValid())
+        QCOMPARE(frame.pixelColor(60, 45), middle);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -1,0 +1,47 @@
+#include "app/loadprogressdialog.h"
+
+#include "files/meshloader.h"
+
+#include <QFileInfo>
+
+namespace {
+
+constexpr int steps = 1000;
+
+} // namespace
+
+LoadProgressDialog::LoadProgressDialog(MeshLoader &meshLoader, const QString &fileName,
+                                       QWidget *parent)
+    : QProgressDialog(tr("Reading %1").arg(QFileInfo(fileName).fileName()), tr("Cancel"), 0, steps,
+                      parent)
+    , loader(meshLoader)
+{
+    setWindowTitle(tr("Open file"));
+    setWindowModality(Qt::WindowModal);
+    setAutoClose(false);
+    setAutoReset(false);
+    setMinimumDuration(300);
+    setValue(0); // the minimum duration counts from here
+    connect(&timer, &QTimer::timeout, this, &LoadProgressDialog::showFraction);
+    timer.start(50);
+    connect(this, &QProgressDialog::canceled, &loader, &MeshLoader::cancel);
+    // Gone before whatever the read's end brings (an error box, say), and with a read cancelled
+    // anywhere. Deleted later: the read may end while setValue() lets events through.
+    for (const auto signal : {&MeshLoader::finished, &MeshLoader::cancelled}) {
+        connect(&loader, signal, this, [this] {
+            timer.stop();
+            hide();
+            deleteLater();
+        });
+    }
+}
+
+void LoadProgressDialog::showFraction()
+{
+    const double fraction = loader.fraction();
+    // An unknown size, or the whole file read and its derived data being computed: busy.
+    const bool busy = fraction < 0 || fraction >= 1;
+    setMaximum(busy ? 0 : steps);
+    if (!busy)
+        setValue(int(fraction * steps));
+}

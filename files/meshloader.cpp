@@ -1,0 +1,75 @@
+#include "files/meshloader.h"
+
+#include <QMetaObject>
+
+MeshLoader::MeshLoader(QObject *parent)
+    : QObject(parent)
+{}
+
+MeshLoader::~MeshLoader()
+{
+    for (Job &job : jobs)
+        job.progress.cancel();
+    for (Job &job : jobs)
+        job.thread.join();
+}
+
+void MeshLoader::setReader(Reader newReader)
+{
+    reader = std::move(newReader);
+}
+
+void MeshLoader::start(const QString &fileName)
+{
+    cancel();
+    Job &job = jobs.emplace_back();
+    job.result.fileName = fileName;
+    current = &job;
+    job.thread = std::thread([this, &job, read = reader] { run(job, read); });
+}
+
+void MeshLoader::cancel()
+{
+    if (!current)
+        return;
+    current->progress.cancel();
+    current = nullptr;
+    emit cancelled();
+}
+
+double MeshLoader::fraction() const
+{
+    return current ? current->progress.fraction() : -1.0;
+}
+
+LoadedMesh MeshLoader::takeResult()
+{
+    return std::exchange(last, LoadedMesh());
+}
+
+// On the worker thread.
+void MeshLoader::run(Job &job, const Reader &read)
+{
+    MeshReadResult result = read(job.result.fileName, &job.progress);
+    if (result.ok() && !job.progress.cancelled())
+        job.result.mesh.setGeometry(std::move(result.geometry));
+    job.result.error = result.error;
+    job.result.warnings = result.warnings;
+    // The destructor joins this thread before the loader goes, and Qt drops what is still posted
+    // to it then.
+    QMetaObject::invokeMethod(
+        this, [this, job = &job] { ended(job); }, Qt::QueuedConnection);
+}
+
+void MeshLoader::ended(Job *job)
+{
+    job->thread.join();
+    const bool wasCurrent = job == current;
+    if (wasCurrent) {
+        last = std::move(job->result);
+        current = nullptr;
+    }
+    jobs.remove_if([job](const Job &j) { return &j == job; });
+    if (wasCurrent)
+        emit finished();
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "points/pointcloud.h"
+#include "scene/light.h"
+
+#include <QList>
+#include <QVector3D>
+
+#include <array>
+
+// What the settings file beside a mesh holds: the view switches, colours, camera, the four lights
+// and the stored point sets.
+struct Settings
+{
+    bool lighting = false;
+    bool vertexColors = false;
+    bool paintAnnotations = false;
+    QVector3D backgroundLowerColor; // red, green, blue in 0..1
+    QVector3D backgroundUpperColor;
+    QVector3D flatColor;
+    double camVerticalRotation = 0; // degrees
+    double camHorizontalRotation = 0;
+    double camDistanceToOrigin = 0;
+    std::array<Light, 4> lights;
+    QList<PointCloud> pointClouds; // the stored sets in label order, without the current set
+};

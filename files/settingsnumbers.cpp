@@ -1,0 +1,78 @@
+#include "files/settingsnumbers.h"
+
+#include <QStringList>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+// std::to_chars with a precision is printf's %g in the C locale, whatever the process's locale.
+template <typename Number> QString generalForm(Number value, int precision)
+{
+    std::array<char, 64> text;
+    const auto end = std::to_chars(text.data(), text.data() + text.size(), value,
+                                   std::chars_format::general, precision)
+                         .ptr;
+    return QString::fromLatin1(text.data(), end - text.data());
+}
+
+// The numbers of a list, as many as asked for; missing ones are 0.
+template <std::size_t count> std::array<float, count> listNumbers(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    std::array<float, count> numbers{};
+    for (std::size_t i = 0; i < count && qsizetype(i) < parts.size(); ++i)
+        numbers[i] = stringToFloat(parts[qsizetype(i)]);
+    return numbers;
+}
+
+} // namespace
+
+QString doubleToString(double value)
+{
+    return generalForm(value, 16);
+}
+
+QString floatToString(float value)
+{
+    return generalForm(value, 6);
+}
+
+float stringToFloat(const QString &text)
+{
+    bool ok = false;
+    const float value = text.toFloat(&ok);
+    return ok && std::isfinite(value) ? value : 0;
+}
+
+int stringToInt(const QString &text)
+{
+    return text.toInt(nullptr, 10);
+}
+
+QString vectorToString(const QVector4D &vector)
+{
+    return QStringList{floatToString(vector.x()), floatToString(vector.y()),
+                       floatToString(vector.z()), floatToString(vector.w())}
+        .join(QLatin1Char(','));
+}
+
+QString matrixToString(const QMatrix4x4 &matrix)
+{
+    return QStringList{vectorToString(matrix.row(0)), vectorToString(matrix.row(1)),
+                       vectorToString(matrix.row(2)), vectorToString(matrix.row(3))}
+        .join(QLatin1Char(','));
+}
+
+QVector4D stringToVector(const QString &text)
+{
+    const std::array<float, 4> numbers = listNumbers<4>(text);
+    return QVector4D(numbers[0], numbers[1], numbers[2], numbers[3]);
+}
+
+QMatrix4x4 stringToMatrix(const QString &text)
+{
+    return QMatrix4x4(listNumbers<16>(text).data());
+}
