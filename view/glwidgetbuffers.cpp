@@ -14,6 +14,19 @@ void GLWidget::fillBuffers()
     uploadMesh();
 }
 
+void GLWidget::fillColorBuffer()
+{
+    if (!context() || !problem.isEmpty())
+        return;
+    makeCurrent();
+    const Mesh &mesh = *theMesh;
+    if (mesh.geometryGeneration != uploadedGeometryGeneration ||
+        mesh.vertices.size() != uploadedVertexCount)
+        uploadMesh();
+    else
+        uploadColors();
+}
+
 void GLWidget::recreateBuffer(QOpenGLBuffer &buffer, const void *contents, qsizetype bytes)
 {
     buffer.destroy();
@@ -41,6 +54,8 @@ void GLWidget::uploadMesh()
                    mesh.indices.size() * qsizetype(sizeof(int)));
     indexBuffer.release();
     uploadedIndexCount = int(mesh.indices.size());
+    uploadedVertexCount = mesh.vertices.size();
+    uploadedGeometryGeneration = mesh.geometryGeneration;
 
     // The marker model never changes after start-up; one upload per context serves every frame.
     if (!markerVertexBuffer.isCreated())
