@@ -332,6 +332,10 @@ void TestMainWindow::form_data()
            "Choose a color for the artefact in case vertex colors are off");
     action("actionAbout", "About", "Information about this program");
     action("actionLanguage", "Language", "Select the language for this program");
+    row("actionFitToView", "QAction", "MainWindow",
+        {{"text", "Fit to view"},
+         {"toolTip", "Show the whole artefact, filling the view"},
+         {"shortcut", QKeySequence(Qt::Key_F)}});
     row("centralWidget", "QWidget", "MainWindow", {{"enabled", true}});
 
     row("label_lights", "QLabel", "centralWidget",
@@ -581,9 +585,9 @@ void TestMainWindow::creationOrder_data()
     QTest::addColumn<QStringList>("children");
 
     QTest::newRow("MainWindow") << QStringList{
-        "actionOpen",       "actionSave",     "actionClose", "actionScreenshot",
-        "actionBackground", "actionArtefact", "actionAbout", "actionLanguage",
-        "centralWidget",    "menuBar",        "mainToolBar", "statusBar"};
+        "actionOpen",     "actionSave",  "actionClose",    "actionScreenshot", "actionBackground",
+        "actionArtefact", "actionAbout", "actionLanguage", "actionFitToView",  "centralWidget",
+        "menuBar",        "mainToolBar", "statusBar"};
     QTest::newRow("centralWidget") << QStringList{"label_lights",
                                                   "checkBox_lightingSwitch",
                                                   "groupBox_lights",
@@ -663,7 +667,7 @@ void TestMainWindow::menus_data()
     QTest::newRow("menuBar") << QStringList{"menuDatei", "menuWerkzeuge", "menuEinstellungen",
                                             "menuHelp"};
     QTest::newRow("menuDatei") << QStringList{"actionOpen", "actionSave", "-", "actionClose"};
-    QTest::newRow("menuWerkzeuge") << QStringList{"actionScreenshot"};
+    QTest::newRow("menuWerkzeuge") << QStringList{"actionScreenshot", "actionFitToView"};
     QTest::newRow("menuEinstellungen") << QStringList{"actionBackground", "actionArtefact"};
     QTest::newRow("menuHelp") << QStringList{"actionAbout"};
     QTest::newRow("mainToolBar") << QStringList();
