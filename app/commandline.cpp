@@ -61,7 +61,10 @@ CommandLine CommandLine::parse(const QCoreApplication &app)
                                   QStringLiteral("Size of the screenshot in pixels (default "
                                                  "1024x768)."),
                                   QStringLiteral("WxH"));
-    parser.addOptions({info, screenshot, size});
+    const QCommandLineOption fit(
+        QStringLiteral("fit"),
+        QStringLiteral("Frame the whole artefact in the view before --screenshot saves it."));
+    parser.addOptions({info, screenshot, size, fit});
     parser.addPositionalArgument(
         QStringLiteral("MESH"),
         QStringLiteral("PLY or STL file to show; without it, input_klein.ply in the working "
@@ -72,8 +75,8 @@ CommandLine CommandLine::parse(const QCoreApplication &app)
     CommandLine commandLine;
     const QStringList positional = parser.positionalArguments();
     if (parser.isSet(info)) {
-        if (parser.isSet(screenshot) || parser.isSet(size))
-            fail(QStringLiteral("--info goes with neither --screenshot nor --size"));
+        if (parser.isSet(screenshot) || parser.isSet(size) || parser.isSet(fit))
+            fail(QStringLiteral("--info goes with neither --screenshot, --size nor --fit"));
         if (positional.isEmpty())
             fail(QStringLiteral("--info needs at least one FILE"));
         commandLine.mode = Mode::Info;
@@ -85,11 +88,14 @@ CommandLine CommandLine::parse(const QCoreApplication &app)
     commandLine.meshFile = positional.value(0);
     if (parser.isSet(size) && !parser.isSet(screenshot))
         fail(QStringLiteral("--size goes with --screenshot"));
+    if (parser.isSet(fit) && !parser.isSet(screenshot))
+        fail(QStringLiteral("--fit goes with --screenshot"));
     if (parser.isSet(screenshot)) {
         commandLine.mode = Mode::Screenshot;
         commandLine.screenshotFile = parser.value(screenshot);
         if (parser.isSet(size))
             commandLine.screenshotSize = parseSize(parser.value(size));
+        commandLine.fit = parser.isSet(fit);
     }
     return commandLine;
 }

@@ -1,5 +1,6 @@
 #include "app/screenshotcommand.h"
 
+#include "app/fittoview.h"
 #include "files/meshfile.h"
 #include "mesh/mesh.h"
 #include "view/glwidget.h"
@@ -21,7 +22,7 @@ int failure(const QString &message)
 
 } // namespace
 
-int saveScreenshot(const QString &imageFile, QSize size, const QString &meshFile)
+int saveScreenshot(const QString &imageFile, QSize size, const QString &meshFile, bool fit)
 {
     // Refuse what cannot be written before spending time on a large mesh.
     const QByteArray format = QFileInfo(imageFile).suffix().toLower().toLatin1();
@@ -52,6 +53,8 @@ int saveScreenshot(const QString &imageFile, QSize size, const QString &meshFile
     theMesh->takeGeometry(loaded);
     if (startup.centre)
         view.artefactMatrix = centringMatrix(*theMesh);
+    if (fit)
+        fitToView(view, *theMesh);
     view.fillBuffers();
     const QImage frame = view.grabFramebuffer();
     if (frame.isNull())
