@@ -5,8 +5,8 @@
 #include "mesh/unitvector.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
-#include <optional>
 #include <utility>
 
 namespace {
@@ -26,34 +26,82 @@ enum Mode
     darkValleys = 3
 };
 
-// Mesh::isInsideTriangle for the three corners of one triangle: its three planes are made once.
-// The arithmetic is that of isInsideTriangle, operation for operation, so the answers are too.
-class TrianglePyramid
+// Four floats or two doubles in one register, with element-wise arithmetic (GCC and Clang vector
+// extensions). Each lane rounds exactly as the same operation on single values does.
+using Float4 = float __attribute__((vector_size(16)));
+using Float2 = float __attribute__((vector_size(8)));
+using Double2 = double __attribute__((vector_size(16)));
+using Int4 = int __attribute__((vector_size(16)));
+
+Float4 broadcast(float value)
 {
-public:
-    TrianglePyramid(const QVector3D &a, const QVector3D &b, const QVector3D &c, const QVector3D &n)
-    {
-        const QVector3D o = a + n;
-        const QVector3D edges[3][2] = {{a, b}, {b, c}, {c, a}};
-        for (int e = 0; e < 3; ++e) {
-            planeNormals[e] = QVector3D::crossProduct(edges[e][1] - o, edges[e][0] - o);
-            planeOffsets[e] = QVector3D::dotProduct(o, planeNormals[e]);
-        }
-    }
+    return Float4{value, value, value, value};
+}
 
-    bool holds(const QVector3D &q) const
-    {
-        // All three tests without a branch: which of them fails is anybody's guess.
-        bool inside = true;
-        for (int e = 0; e < 3; ++e)
-            inside &= !(QVector3D::dotProduct(q, planeNormals[e]) - planeOffsets[e] < 0);
-        return inside;
-    }
+// The three corners of a triangle side by side, a lane each; the fourth lane repeats the first.
+struct CornerLanes
+{
+    Float4 x, y, z;
 
-private:
-    QVector3D planeNormals[3];
-    float planeOffsets[3];
+    CornerLanes(const QVector3D *points, const int corners[3])
+    {
+        const QVector3D &a = points[corners[0]], &b = points[corners[1]], &c = points[corners[2]];
+        x = Float4{a.x(), b.x(), c.x(), a.x()};
+        y = Float4{a.y(), b.y(), c.y(), a.y()};
+        z = Float4{a.z(), b.z(), c.z(), a.z()};
+    }
+    CornerLanes(Float4 laneX, Float4 laneY, Float4 laneZ)
+        : x(laneX)
+        , y(laneY)
+        , z(laneZ)
+    {}
+
+    // dot(lane, v) - offset, summed as QVector3D::dotProduct sums.
+    Float4 above(const QVector3D &v, float offset) const
+    {
+        return x * broadcast(v.x()) + y * broadcast(v.y()) + z * broadcast(v.z()) -
+               broadcast(offset);
+    }
 };
+
+// Lengths in double, as preciseLength takes them.
+inline void preciseLengths(const CornerLanes &v, double lengths[4])
+{
+    const auto squares = [](Float2 x, Float2 y, Float2 z) {
+        const Double2 dx = __builtin_convertvector(x, Double2);
+        const Double2 dy = __builtin_convertvector(y, Double2);
+        const Double2 dz = __builtin_convertvector(z, Double2);
+        return dx * dx + dy * dy + dz * dz;
+    };
+    const Double2 low =
+        squares(__builtin_shufflevector(v.x, v.x, 0, 1), __builtin_shufflevector(v.y, v.y, 0, 1),
+                __builtin_shufflevector(v.z, v.z, 0, 1));
+    const Double2 high =
+        squares(__builtin_shufflevector(v.x, v.x, 2, 3), __builtin_shufflevector(v.y, v.y, 2, 3),
+                __builtin_shufflevector(v.z, v.z, 2, 3));
+    for (int lane = 0; lane < 2; ++lane) {
+        lengths[lane] = std::sqrt(low[lane]);
+        lengths[lane + 2] = std::sqrt(high[lane]);
+    }
+}
+
+// Mesh::isInsideTriangle for the three corners of one triangle at once: its three planes made
+// once, each tested on all lanes. The arithmetic is that of isInsideTriangle, operation for
+// operation, so the answers are too.
+void insideTriangle(const QVector3D &a, const QVector3D &b, const QVector3D &c, const QVector3D &n,
+                    const CornerLanes &q, bool inside[3])
+{
+    const QVector3D o = a + n;
+    const QVector3D edges[3][2] = {{a, b}, {b, c}, {c, a}};
+    Int4 outside = {0, 0, 0, 0};
+    for (const auto &edge : edges) {
+        const QVector3D k = QVector3D::crossProduct(edge[1] - o, edge[0] - o);
+        const Float4 height = q.above(k, 0) - broadcast(QVector3D::dotProduct(o, k));
+        outside |= height < broadcast(0); // -1 in the lanes below the plane
+    }
+    for (int lane = 0; lane < 3; ++lane)
+        inside[lane] = outside[lane] == 0;
+}
 
 struct CornerPass
 {
@@ -70,37 +118,45 @@ struct CornerPass
     // threads, so the sums, rounded after every term, come out the same.
     template <bool valleys> void run(qsizetype first, qsizetype last) const
     {
-        const auto mine = [first, last](int k) { return k >= first && k < last; };
+        const auto mine = [first, count = unsigned(last - first)](int k) {
+            return unsigned(k - int(first)) < count;
+        };
         const double threshold = strength / strengthToThreshold;
         std::fill(factor + first, factor + last, 1.0f);
         std::fill(hit + first, hit + last, 1);
         for (qsizetype t = 0; t < cornerCount; t += 3) {
             const int corners[3] = {index[t], index[t + 1], index[t + 2]};
-            if (!mine(corners[0]) && !mine(corners[1]) && !mine(corners[2]))
+            if (!(mine(corners[0]) | mine(corners[1]) | mine(corners[2])))
                 continue;
             const QVector3D &p0 = vertex[corners[0]], &p1 = vertex[corners[1]],
                             &p2 = vertex[corners[2]];
             const QVector3D f = unitNormal(p0, p1, p2);
             const float planeOffset = QVector3D::dotProduct(p0, f);
-            std::optional<TrianglePyramid> pyramid;
-            if constexpr (valleys)
-                pyramid.emplace(p0, p1, p2, f);
+
+            // The tip of each corner's vertex normal, projected along f onto the triangle's
+            // plane; its distance from the corner is how far the normal leans out of the plane.
+            const CornerLanes corner(vertex, corners), vertexNormal(normal, corners);
+            const CornerLanes tip(corner.x + vertexNormal.x, corner.y + vertexNormal.y,
+                                  corner.z + vertexNormal.z);
+            const Float4 height = tip.above(f, planeOffset);
+            const CornerLanes projectedTip(tip.x - broadcast(f.x()) * height,
+                                           tip.y - broadcast(f.y()) * height,
+                                           tip.z - broadcast(f.z()) * height);
+            double deviation[4];
+            preciseLengths(CornerLanes(corner.x - projectedTip.x, corner.y - projectedTip.y,
+                                       corner.z - projectedTip.z),
+                           deviation);
+
             double terms[3];
             bool counts[3];
-            for (int c = 0; c < 3; ++c) {
-                const int k = corners[c];
-                // The tip of the vertex normal, projected along f onto the triangle's plane; its
-                // distance from the corner is how far the normal leans out of the plane.
-                const QVector3D tip = vertex[k] + normal[k];
-                const QVector3D projectedTip =
-                    tip - f * (QVector3D::dotProduct(tip, f) - planeOffset);
-                const double deviation = preciseLength(vertex[k] - projectedTip);
-                if constexpr (valleys) {
-                    counts[c] = pyramid->holds(projectedTip);
-                    terms[c] = 1 - deviation * strength;
-                } else {
-                    counts[c] = deviation > threshold;
-                    terms[c] = 1 - edgeWeight * deviation;
+            if constexpr (valleys) {
+                insideTriangle(p0, p1, p2, f, projectedTip, counts);
+                for (int c = 0; c < 3; ++c)
+                    terms[c] = 1 - deviation[c] * strength;
+            } else {
+                for (int c = 0; c < 3; ++c) {
+                    counts[c] = deviation[c] > threshold;
+                    terms[c] = 1 - edgeWeight * deviation[c];
                 }
             }
             // Adding 0 leaves a factor as it is (none is ever -0), so a corner that does not

@@ -119,6 +119,7 @@ private:
     void releaseGL();
     void uploadMesh();
     void uploadColors();
+    void writeColors(); // into the bound colour buffer, which holds one colour per vertex
     void uploadMarkers();
     void recreateBuffer(QOpenGLBuffer &buffer, const void *contents, qsizetype bytes);
 
