@@ -19,22 +19,39 @@
 
 #include <atomic>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace {
 
-QList<double> timeRuns(int runs, const std::function<void()> &prepare,
-                       const std::function<void()> &work)
+// Seconds of the process's processor time, all threads together.
+double processorSeconds()
 {
-    QList<double> seconds;
+    timespec time{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+    return double(time.tv_sec) + double(time.tv_nsec) * 1e-9;
+}
+
+// The median seconds of `work` on the clock and of processor time, each run after `prepare`.
+struct Timing
+{
+    double seconds;
+    double processor;
+};
+
+Timing timeRuns(int runs, const std::function<void()> &prepare, const std::function<void()> &work)
+{
+    QList<double> seconds, processor;
     for (int run = 0; run < runs; ++run) {
         prepare();
         QElapsedTimer timer;
+        const double start = processorSeconds();
         timer.start();
         work();
         seconds << double(timer.nsecsElapsed()) * 1e-9;
+        processor << processorSeconds() - start;
     }
-    return seconds;
+    return {median(seconds), median(processor)};
 }
 
 // The least any recompute must do: read the positions, normals and corners once, on all cores.
@@ -77,8 +94,8 @@ std::optional<std::pair<double, double>> uploadSeconds(int runs)
         };
     };
     const auto nothing = [] {};
-    return std::pair(median(timeRuns(runs, nothing, finished(&GLWidget::fillColorBuffer))),
-                     median(timeRuns(runs, nothing, finished(&GLWidget::fillBuffers))));
+    return std::pair(timeRuns(runs, nothing, finished(&GLWidget::fillColorBuffer)).seconds,
+                     timeRuns(runs, nothing, finished(&GLWidget::fillBuffers)).seconds);
 }
 
 } // namespace
@@ -121,26 +138,32 @@ int main(int argc, char *argv[])
                 qint64(mesh.vertices.size()), std::thread::hardware_concurrency());
 
     const auto noEnhancement = [&mesh] { mesh.enhance(0, 0, 0); };
-    const double first = median(timeRuns(1, noEnhancement, [&mesh] { mesh.enhance(1, 25, 2); }));
+    const double first = timeRuns(1, noEnhancement, [&mesh] { mesh.enhance(1, 25, 2); }).seconds;
     std::printf("first recompute, building the neighbour lists: %.3f s\n", first);
-    const double read = median(timeRuns(
-        runs, [] {}, [&mesh] { readInputs(mesh); }));
+    const double read = timeRuns(
+                            runs, [] {}, [&mesh] { readInputs(mesh); })
+                            .seconds;
     std::printf("reading the inputs once on all cores: %.3f s\n", read);
 
     double modeSeconds[4] = {};
     const auto &parameters = window.glWidget->enhancementParameters;
     for (int mode = 1; mode <= 3; ++mode) {
         const auto [strength, smooth] = parameters[size_t(mode)];
-        modeSeconds[mode] =
-            median(timeRuns(runs, noEnhancement,
-                            [&mesh, mode, s = strength, n = smooth] { mesh.enhance(mode, s, n); }));
-        std::printf("mode %d (strength %d, smooth %d): %.3f s, %.1f times reading the inputs\n",
-                    mode, strength, smooth, modeSeconds[mode], modeSeconds[mode] / read);
+        const Timing timing =
+            timeRuns(runs, noEnhancement,
+                     [&mesh, mode, s = strength, n = smooth] { mesh.enhance(mode, s, n); });
+        modeSeconds[mode] = timing.seconds;
+        std::printf("mode %d (strength %d, smooth %d): %.3f s (%.3f s of processor time), %.1f "
+                    "times reading the inputs\n",
+                    mode, strength, smooth, timing.seconds, timing.processor,
+                    timing.seconds / read);
     }
 
     QComboBox *modes = window.ui->comboBox_enhance;
-    const double change = median(timeRuns(
-        runs, [modes] { modes->setCurrentIndex(0); }, [modes] { modes->setCurrentIndex(3); }));
+    const double change =
+        timeRuns(
+            runs, [modes] { modes->setCurrentIndex(0); }, [modes] { modes->setCurrentIndex(3); })
+            .seconds;
     std::printf("mode change from 0 to 3: %.2f times one recompute in mode 3\n",
                 change / modeSeconds[3]);
 
