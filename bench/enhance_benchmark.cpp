@@ -4,6 +4,7 @@
 // Uploading the colours is timed apart where OpenGL is available. Needs a display.
 
 #include "app/mainwindow.h"
+#include "bench/meshbenchmarkarguments.h"
 #include "bench/processstats.h"
 #include "mesh/mesh.h"
 #include "mesh/parallel.h"
@@ -11,7 +12,6 @@
 #include "view/glwidget.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QOpenGLContext>
@@ -104,24 +104,15 @@ int main(int argc, char *argv[])
 {
     QSurfaceFormat::setDefaultFormat(GLWidget::surfaceFormat());
     QApplication application(argc, argv);
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Median seconds of recomputing the Visual Enhancements of MESH in each mode and of one "
-        "change of mode in the window."));
-    parser.addHelpOption();
-    const QCommandLineOption runsOption(QStringLiteral("runs"),
-                                        QStringLiteral("Runs to measure (default 5)."),
-                                        QStringLiteral("N"), QStringLiteral("5"));
-    parser.addOption(runsOption);
-    parser.addPositionalArgument(QStringLiteral("MESH"), QStringLiteral("A mesh file."));
-    parser.process(application);
-    bool ok = false;
-    const int runs = parser.value(runsOption).toInt(&ok);
-    if (!ok || runs < 1 || parser.positionalArguments().size() != 1) {
-        std::fprintf(stderr, "usage: enhance-benchmark [--runs N] MESH\n");
+    const auto arguments = parseMeshBenchmarkArguments(
+        application,
+        QStringLiteral("Median seconds of recomputing the Visual Enhancements of MESH in each mode "
+                       "and of one change of mode in the window."),
+        QStringLiteral("Runs"));
+    if (!arguments)
         return 2;
-    }
-    const QString meshFile = parser.positionalArguments().constFirst();
+    const int runs = arguments->runs;
+    const QString &meshFile = arguments->mesh;
     if (!QFileInfo(meshFile).isFile()) {
         std::fprintf(stderr, "enhance-benchmark: no such file: %s\n", qPrintable(meshFile));
         return 1;
