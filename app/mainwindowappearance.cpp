@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 namespace {
 
 QVector3D rgb(const QColor &color)
@@ -17,11 +19,12 @@ QVector3D rgb(const QColor &color)
     return QVector3D(color.redF(), color.greenF(), color.blueF());
 }
 
-// The strength and smooth of the enhancement the view shows.
+// The strength and smooth of the enhancement the view shows; a mode out of range (from a
+// hand-edited settings file, say) reaches no memory beyond the four pairs.
 GLWidget::EnhancementParameters &currentParameters(GLWidget &view)
 {
-    Q_ASSERT(view.enhancementMode >= 0 && view.enhancementMode < 4);
-    return view.enhancementParameters[size_t(view.enhancementMode)];
+    const int last = int(view.enhancementParameters.size()) - 1;
+    return view.enhancementParameters[size_t(std::clamp(view.enhancementMode, 0, last))];
 }
 
 // A parameter field at the end of editing: clamps what it shows to the slider's range and stores

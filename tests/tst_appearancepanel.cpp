@@ -81,6 +81,7 @@ private slots:
     void annotationsSwitch();
     void eachModeKeepsItsParameters();
     void slidersRecomputeTheEnhancement();
+    void modeBeyondTheFourStaysInItsPairs();
     void parameterFields_data();
     void parameterFields();
     void screenshotWritesTheView_data();
@@ -241,6 +242,18 @@ void TestAppearancePanel::slidersRecomputeTheEnhancement()
     QCOMPARE(theMesh->enhancementFactors, expected.enhancementFactors);
     QCOMPARE(w.ui.lineEdit_param2->text(), QStringLiteral("0"));
     QVERIFY(expected.enhancementFactors != QList<float>(6, 1.0f));
+}
+
+// A mode no combo item has (from a hand-edited settings file, say) acts as no enhancement, and
+// the sliders reach the last pair, never the memory beyond the four.
+void TestAppearancePanel::modeBeyondTheFourStaysInItsPairs()
+{
+    PanelWindow w(roof());
+    w.view.enhancementMode = 7;
+    w.ui.horizontalSlider_param1->setValue(30);
+    QCOMPARE(w.view.enhancementParameters[3].strength, 30);
+    QCOMPARE(w.ui.lineEdit_param1->text(), QStringLiteral("30"));
+    QCOMPARE(theMesh->enhancementFactors, QList<float>(6, 1.0f));
 }
 
 void TestAppearancePanel::parameterFields_data()

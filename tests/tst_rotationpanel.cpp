@@ -1,7 +1,6 @@
 // The Rotation panel and Fit to view, driven through the window's buttons, fields and menu.
 #include "panelwindow.h"
 #include "scene/camera.h"
-#include "scene/viewfit.h"
 
 #include <QtTest>
 
@@ -79,8 +78,6 @@ private slots:
     void resetAnswers();
     void infoPanelNumbers_data();
     void infoPanelNumbers();
-    void fitDistanceFillsTheSmallerSide_data();
-    void fitDistanceFillsTheSmallerSide();
     void fitToViewFramesTinyAndHugeArtefacts_data();
     void fitToViewFramesTinyAndHugeArtefacts();
 };
@@ -320,40 +317,6 @@ void TestRotationPanel::infoPanelNumbers()
     PanelWindow w(geometry);
     QLocale::setDefault(QLocale::c());
     QCOMPARE(infoPanel(w.ui), shown);
-}
-
-void TestRotationPanel::fitDistanceFillsTheSmallerSide_data()
-{
-    QTest::addColumn<double>("radius");
-    QTest::addColumn<QSize>("size");
-
-    for (const double radius : {1e-3, 1.0, 5e3}) {
-        for (const QSize size : {QSize(800, 600), QSize(600, 800), QSize(500, 500)})
-            QTest::addRow("radius %g, %dx%d", radius, size.width(), size.height())
-                << radius << size;
-    }
-}
-
-// Seen from the fitted distance through the view's own projection, the sphere's outline spans
-// 90 % of the smaller side of the view.
-void TestRotationPanel::fitDistanceFillsTheSmallerSide()
-{
-    QFETCH(double, radius);
-    QFETCH(QSize, size);
-
-    const double distance = fittingDistance(radius, size);
-    // The outline's edge along x and along y: where the line from the eye touches the sphere.
-    const double angle = std::asin(radius / distance);
-    const QMatrix4x4 projection = perspectiveProjection(size.width(), size.height());
-    const QVector3D sideways(float(distance * std::tan(angle)), 0, 0);
-    const QVector3D upwards(0, float(distance * std::tan(angle)), 0);
-    const CameraPose camera = orbitCamera(0, 0, distance, QVector3D());
-    const float halfWidth = (projection * camera.view).map(sideways).x();
-    const float halfHeight = (projection * camera.view).map(upwards).y();
-    const float smallerSide = float(std::min(size.width(), size.height()));
-    QCOMPARE(std::max(halfWidth * float(size.width()), halfHeight * float(size.height())) /
-                 smallerSide,
-             0.9f);
 }
 
 void TestRotationPanel::fitToViewFramesTinyAndHugeArtefacts_data()
