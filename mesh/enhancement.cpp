@@ -85,22 +85,33 @@ inline void preciseLengths(const CornerLanes &v, double lengths[4])
     }
 }
 
-// Mesh::isInsideTriangle for the three corners of one triangle at once: its three planes made
-// once, each tested on all lanes. The arithmetic is that of isInsideTriangle, operation for
-// operation, so the answers are too.
+// Mesh::isInsideTriangle for the three corners of one triangle at once: the three planes through
+// a point above the triangle and one edge each side by side, a lane each (the fourth repeats the
+// first), each corner tested on all of them. The arithmetic is that of isInsideTriangle,
+// operation for operation, so the answers are too.
 void insideTriangle(const QVector3D &a, const QVector3D &b, const QVector3D &c, const QVector3D &n,
                     const CornerLanes &q, bool inside[3])
 {
     const QVector3D o = a + n;
-    const QVector3D edges[3][2] = {{a, b}, {b, c}, {c, a}};
-    Int4 outside = {0, 0, 0, 0};
-    for (const auto &edge : edges) {
-        const QVector3D k = QVector3D::crossProduct(edge[1] - o, edge[0] - o);
-        const Float4 height = q.above(k, 0) - broadcast(QVector3D::dotProduct(o, k));
-        outside |= height < broadcast(0); // -1 in the lanes below the plane
+    const Float4 ox = broadcast(o.x()), oy = broadcast(o.y()), oz = broadcast(o.z());
+    // The edges (a, b), (b, c), (c, a) as seen from o.
+    const Float4 fromX = Float4{a.x(), b.x(), c.x(), a.x()} - ox;
+    const Float4 fromY = Float4{a.y(), b.y(), c.y(), a.y()} - oy;
+    const Float4 fromZ = Float4{a.z(), b.z(), c.z(), a.z()} - oz;
+    const Float4 toX = Float4{b.x(), c.x(), a.x(), b.x()} - ox;
+    const Float4 toY = Float4{b.y(), c.y(), a.y(), b.y()} - oy;
+    const Float4 toZ = Float4{b.z(), c.z(), a.z(), b.z()} - oz;
+    // The planes' normals, crossProduct(to, from), and their distances dot(o, k).
+    const Float4 kx = toY * fromZ - toZ * fromY;
+    const Float4 ky = toZ * fromX - toX * fromZ;
+    const Float4 kz = toX * fromY - toY * fromX;
+    const Float4 offset = ox * kx + oy * ky + oz * kz;
+    for (int corner = 0; corner < 3; ++corner) {
+        const Float4 height = broadcast(q.x[corner]) * kx + broadcast(q.y[corner]) * ky +
+                              broadcast(q.z[corner]) * kz - offset;
+        const Int4 below = height < broadcast(0); // -1 in the lanes of the planes it is below
+        inside[corner] = (below[0] | below[1] | below[2]) == 0;
     }
-    for (int lane = 0; lane < 3; ++lane)
-        inside[lane] = outside[lane] == 0;
 }
 
 struct CornerPass
