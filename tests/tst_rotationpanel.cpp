@@ -48,6 +48,15 @@ QRect artefactPixels(const QImage &image)
     return box;
 }
 
+// The window shown off screen and made the active one, so that focus and shortcuts work as in
+// front of a user, whatever other windows the display shows meanwhile.
+void activate(PanelWindow &w)
+{
+    w.frame();
+    QApplication::setActiveWindow(&w.window);
+    QVERIFY(w.window.isActiveWindow());
+}
+
 // A flat diamond with its corners `radius` from the origin on the x and y axes, in the plane
 // z = 0, facing the default camera.
 MeshGeometry diamond(float radius)
@@ -162,9 +171,7 @@ void TestRotationPanel::customStepIsChosenWhenEditingEnds()
     QCOMPARE(w.view.camHorizontalRotation, 90.0); // still the 90 degrees step
     QVERIFY(w.ui.radioButton_4->isChecked());
 
-    w.window.show();
-    w.window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    activate(w);
     w.ui.lineEdit->setFocus();
     w.ui.pushButton_left->setFocus(); // focus leaves the field
     QVERIFY(w.ui.radioButton_6->isChecked());
@@ -346,9 +353,7 @@ void TestRotationPanel::fitToViewFramesTinyAndHugeArtefacts()
     facingTheCamera.rotate(20, 0, 1, 0);
     facingTheCamera.rotate(-10, 1, 0, 0);
     w.view.artefactMatrix = facingTheCamera;
-    w.window.show();
-    w.window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    activate(w);
 
     if (byKey)
         QTest::keyClick(&w.window, Qt::Key_F);
