@@ -41,6 +41,8 @@ QList<QCommandLineOption> options()
         {QStringLiteral("size"),
          QStringLiteral("size of the screenshot in pixels (default 1024x768)"),
          QStringLiteral("WxH")},
+        {QStringLiteral("fit"),
+         QStringLiteral("frame the whole artefact before --screenshot saves it")},
         {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("show this help and exit")},
         {{QStringLiteral("v"), QStringLiteral("version")},
          QStringLiteral("show the version and exit")},
@@ -61,6 +63,8 @@ QList<HelpRow> examples()
          QStringLiteral("print the size of both scans")},
         {QStringLiteral("orvanex --screenshot tablet.png --size 1600x1200 tablet.ply"),
          QStringLiteral("save tablet.ply as a 1600x1200 picture")},
+        {QStringLiteral("orvanex --screenshot vase.png --fit vase.stl"),
+         QStringLiteral("save vase.stl framed to fill the picture")},
     };
 }
 
@@ -104,7 +108,8 @@ QString helpTable(const QList<HelpRow> &rows)
             "Usage: orvanex [OPTION]... [MESH]\n"
             "  or:  orvanex --info FILE...\n"
             "Show a 3D-scanned artefact in a window. MESH is a PLY or STL file; without it,\n"
-            "input_klein.ply in the working directory.\n"
+            "input_klein.ply in the working directory. The settings saved beside MESH (its\n"
+            "name with .xml) are applied, in the window and to --screenshot.\n"
             "\n"
             "Options:\n") +
         helpTable(optionRows) +
@@ -142,11 +147,12 @@ CommandLine CommandLine::parse(const QCoreApplication &app)
     const QString info = QStringLiteral("info");
     const QString screenshot = QStringLiteral("screenshot");
     const QString size = QStringLiteral("size");
+    const QString fit = QStringLiteral("fit");
     CommandLine commandLine;
     const QStringList positional = parser.positionalArguments();
     if (parser.isSet(info)) {
-        if (parser.isSet(screenshot) || parser.isSet(size))
-            fail(QStringLiteral("--info goes with neither --screenshot nor --size"));
+        if (parser.isSet(screenshot) || parser.isSet(size) || parser.isSet(fit))
+            fail(QStringLiteral("--info goes with neither --screenshot, --size nor --fit"));
         if (positional.isEmpty())
             fail(QStringLiteral("--info needs at least one FILE"));
         commandLine.mode = Mode::Info;
@@ -158,11 +164,14 @@ CommandLine CommandLine::parse(const QCoreApplication &app)
     commandLine.meshFile = positional.value(0);
     if (parser.isSet(size) && !parser.isSet(screenshot))
         fail(QStringLiteral("--size goes with --screenshot"));
+    if (parser.isSet(fit) && !parser.isSet(screenshot))
+        fail(QStringLiteral("--fit goes with --screenshot"));
     if (parser.isSet(screenshot)) {
         commandLine.mode = Mode::Screenshot;
         commandLine.screenshotFile = parser.value(screenshot);
         if (parser.isSet(size))
             commandLine.screenshotSize = parseSize(parser.value(size));
+        commandLine.fit = parser.isSet(fit);
     }
     return commandLine;
 }

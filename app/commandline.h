@@ -20,6 +20,7 @@ struct CommandLine
     QStringList infoFiles;
     QString screenshotFile;
     QSize screenshotSize{1024, 768};
+    bool fit = false; // frame the whole artefact before the screenshot
     QString meshFile; // empty: "input_klein.ply" from the working directory
 
     // Whether the arguments ask for something that needs no display (--info, --help, --version),

@@ -91,7 +91,7 @@ int main(int argc, char *argv[])
     const CommandLine commandLine = CommandLine::parse(app);
     if (commandLine.mode == CommandLine::Mode::Screenshot)
         return saveScreenshot(commandLine.screenshotFile, commandLine.screenshotSize,
-                              commandLine.meshFile);
+                              commandLine.meshFile, commandLine.fit);
 
     MainWindow window(nullptr, commandLine.meshFile);
     showMainWindow(window);

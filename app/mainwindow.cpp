@@ -11,17 +11,6 @@
 
 #include <QKeyEvent>
 
-namespace {
-
-// A slider position for a light field: clamped to the slider's range first, so that a wild value
-// from a hand-edited settings file never overflows the conversion, then truncated toward zero.
-int sliderPosition(const QSlider *slider, float value)
-{
-    return int(qBound(float(slider->minimum()), value, float(slider->maximum())));
-}
-
-} // namespace
-
 MainWindow::MainWindow(QWidget *parent, const QString &meshFile)
     : QMainWindow(parent)
     , ui(std::make_unique<Ui::MainWindow>())
@@ -57,21 +46,6 @@ void MainWindow::updateInfoGroup()
     ui->label_infoHeight_2->setText(formatLength(info.height));
     ui->label_infoWidth_2->setText(formatLength(info.width));
     ui->label_infoDepth_2->setText(formatLength(info.depth));
-}
-
-void MainWindow::updateLightComboBox()
-{
-    // A copy: the widgets' change slots write back into the light list while it is loaded.
-    const Light light = glWidget->lights.at(ui->comboBox->currentIndex());
-    ui->checkBox_lightSwitch->setChecked(light.isOn);
-    ui->checkBox_lightVisible->setChecked(light.isVisible);
-    ui->slider_lightIntensity->setValue(light.intensity);
-    ui->slider_lightDistance->setValue(
-        sliderPosition(ui->slider_lightDistance, light.distanceToOrigin));
-    ui->slider_lightHRotation->setValue(sliderPosition(ui->slider_lightHRotation, light.hRotation));
-    // The vertical slider runs upwards, the rotation downwards.
-    ui->slider_lightVRotation->setValue(
-        sliderPosition(ui->slider_lightVRotation, -light.vRotation));
 }
 
 void MainWindow::initialise()

@@ -11,17 +11,18 @@
 #include <optional>
 
 class GLWidget;
+class MeshLoader;
+class QCloseEvent;
 class QKeyEvent;
+struct Light;
 
 namespace Ui {
 class MainWindow;
 }
 
-class MeshLoader;
-class QCloseEvent;
-
 // The program's one window: the 3D view on the left, the control panel on the right. Panel slots
-// write the view's and the mesh's state directly and repaint.
+// write the view's and the mesh's state directly and repaint. The slots of each panel area live
+// in their own source file, named in the groups below.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -38,19 +39,83 @@ public:
     const std::unique_ptr<Ui::MainWindow> ui;
     // Every modal question goes through it; tests replace it with scripted answers.
     std::unique_ptr<Dialogs> dialogs = std::make_unique<QtDialogs>();
-
-    // Files: Open, Save and the question about unsaved work (mainwindowfiles.cpp).
-
     // Reads the meshes that Open opens on a worker thread; tests give it a slow reader.
     const std::unique_ptr<MeshLoader> meshLoader;
 
+public slots:
+    void updatePushButtons();
+    void updateInfoGroup();
+    void updateLightComboBox();
+    void updateParamSliders();
+    void updateParamLineEdits();
+    void currentAnnotationChanged();
+    // Forgets the per-file state: the point sets, the settings flag and the display switches.
+    void initialise();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // The one place that asks about unsaved work before the program ends.
+    void closeEvent(QCloseEvent *event) override;
+
 private slots:
+    void on_actionClose_triggered();
+    void on_actionAbout_triggered();
+
+    // Files: Open, Save and the question about unsaved work (mainwindowfiles.cpp)
     void on_actionOpen_triggered();
     void on_actionSave_triggered();
 
+    // Rotation panel and Fit to view (mainwindowrotation.cpp)
+    void on_pushButton_up_clicked();
+    void on_pushButton_down_clicked();
+    void on_pushButton_right_clicked();
+    void on_pushButton_left_clicked();
+    void on_pushButton_center_clicked();
+    void on_pushButton_clock_clicked();
+    void on_pushButton_cclock_clicked();
+    void on_lineEdit_editingFinished();
+    void on_actionFitToView_triggered();
+
+    // Lighting panel (mainwindowlighting.cpp)
+    void on_comboBox_currentIndexChanged(int index);
+    void on_checkBox_lightingSwitch_toggled(bool checked);
+    void on_checkBox_lightingSwitch_clicked();
+    void on_checkBox_lightSwitch_toggled(bool checked);
+    void on_checkBox_lightVisible_toggled(bool checked);
+    void on_slider_lightIntensity_valueChanged(int value);
+    void on_slider_lightDistance_valueChanged(int value);
+    void on_slider_lightHRotation_valueChanged(int value);
+    void on_slider_lightVRotation_valueChanged(int value);
+
+    // Colours, display switches, enhancement and screenshot (mainwindowappearance.cpp)
+    void on_checkBox_vertexColors_toggled(bool checked);
+    void on_checkBox_annotations_toggled(bool checked);
+    void on_actionArtefact_triggered();
+    void on_actionBackground_triggered();
+    void on_comboBox_enhance_currentIndexChanged(int index);
+    void on_horizontalSlider_param1_valueChanged(int value);
+    void on_horizontalSlider_param2_valueChanged(int value);
+    void on_lineEdit_param1_editingFinished();
+    void on_lineEdit_param2_editingFinished();
+    void on_actionScreenshot_triggered();
+
+    // Point sets, measurements and their undo history (mainwindowpoints.cpp)
+    void on_pushButton_note_clicked();
+    void on_pushButton_reset_clicked();
+    void on_pushButton_delete_clicked();
+    void on_pushButton_editAnnotation_clicked();
+    void on_pushButton_rearrange_clicked();
+    void on_pushButton_distance_clicked();
+    void on_pushButton_angle_clicked();
+    void on_pushButton_area_clicked();
+    void on_pushButton_removeLast_clicked();
+    void recordAddedPoint();
+    void recordDraggedPoints();
+
 private:
-    // The one place that asks about unsaved work before the program ends.
-    void closeEvent(QCloseEvent *event) override;
+    // Files
     // Takes over the mesh the loader read, or says why it could not be read.
     void meshRead();
     // The Open command's steps after the read, the mesh being in place: reset, settings, refresh.
@@ -65,37 +130,14 @@ private:
     QString openDirectory = QStringLiteral("."); // where the file dialog opens
     QByteArray savedSettings; // as of the last Open or Save, for the question about unsaved work
 
-public slots:
-    void updatePushButtons();
-    void updateInfoGroup();
-    void updateLightComboBox();
-    void currentAnnotationChanged();
-    // Forgets the per-file state: the point sets, the settings flag and the display switches.
-    void initialise();
+    // Rotation, lighting and appearance
+    float rotationStep() const;
+    void turnArtefact(float degrees);
+    Light &selectedLight();
+    void showParameterSliders();
+    void showEnhancement();
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void keyReleaseEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private slots:
-    void on_actionClose_triggered();
-    void on_actionAbout_triggered();
-
-    // Point sets, measurements and their undo history (mainwindowpoints.cpp).
-    void on_pushButton_note_clicked();
-    void on_pushButton_reset_clicked();
-    void on_pushButton_delete_clicked();
-    void on_pushButton_editAnnotation_clicked();
-    void on_pushButton_rearrange_clicked();
-    void on_pushButton_distance_clicked();
-    void on_pushButton_angle_clicked();
-    void on_pushButton_area_clicked();
-    void on_pushButton_removeLast_clicked();
-    void recordAddedPoint();
-    void recordDraggedPoints();
-
-private:
+    // Point sets
     void setUpPointEditing();
     PointSetsState pointSetsState() const;
     void setPointSets(const PointSetsState &state);

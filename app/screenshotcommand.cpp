@@ -1,5 +1,6 @@
 #include "app/screenshotcommand.h"
 
+#include "app/fittoview.h"
 #include "app/settingsbinding.h"
 #include "files/meshfile.h"
 #include "files/settingsfile.h"
@@ -35,7 +36,7 @@ void applySettingsBeside(GLWidget &view, const QString &basePath)
 
 } // namespace
 
-int saveScreenshot(const QString &imageFile, QSize size, const QString &meshFile)
+int saveScreenshot(const QString &imageFile, QSize size, const QString &meshFile, bool fit)
 {
     // Refuse what cannot be written before spending time on a large mesh.
     const QByteArray format = QFileInfo(imageFile).suffix().toLower().toLatin1();
@@ -68,6 +69,8 @@ int saveScreenshot(const QString &imageFile, QSize size, const QString &meshFile
         view.artefactMatrix = centringMatrix(*theMesh);
         applySettingsBeside(view, startup.basePath);
     }
+    if (fit)
+        fitToView(view, *theMesh);
     view.fillBuffers();
     const QImage frame = view.grabFramebuffer();
     if (frame.isNull())

@@ -1,13 +1,13 @@
 // repaint-benchmark: the time of one frame of a large mesh in the view after a camera move, in
 // process, with the frame finished by the OpenGL implementation. Needs a display.
 
+#include "bench/meshbenchmarkarguments.h"
 #include "bench/processstats.h"
 #include "files/meshfile.h"
 #include "mesh/mesh.h"
 #include "view/glwidget.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QOpenGLContext>
@@ -19,24 +19,15 @@ int main(int argc, char *argv[])
 {
     QSurfaceFormat::setDefaultFormat(GLWidget::surfaceFormat());
     QApplication application(argc, argv);
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
+    const auto arguments = parseMeshBenchmarkArguments(
+        application,
         QStringLiteral("Median seconds of turning the camera by 5 degrees and repainting the view "
-                       "(1024 x 768) with MESH, until the frame is finished."));
-    parser.addHelpOption();
-    const QCommandLineOption runsOption(QStringLiteral("runs"),
-                                        QStringLiteral("Repaints to measure (default 5)."),
-                                        QStringLiteral("N"), QStringLiteral("5"));
-    parser.addOption(runsOption);
-    parser.addPositionalArgument(QStringLiteral("MESH"), QStringLiteral("A mesh file."));
-    parser.process(application);
-    bool ok = false;
-    const int runs = parser.value(runsOption).toInt(&ok);
-    if (!ok || runs < 1 || parser.positionalArguments().size() != 1) {
-        std::fprintf(stderr, "usage: repaint-benchmark [--runs N] MESH\n");
+                       "(1024 x 768) with MESH, until the frame is finished."),
+        QStringLiteral("Repaints"));
+    if (!arguments)
         return 2;
-    }
-    const QString mesh = parser.positionalArguments().constFirst();
+    const int runs = arguments->runs;
+    const QString &mesh = arguments->mesh;
     if (loadMeshFile(*theMesh, mesh) != 0)
         return 1;
 

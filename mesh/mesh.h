@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVector3D>
 
+#include <optional>
+
 // The one artefact the viewer shows: its triangles, the per-vertex data derived from them, the
 // artefact colour, the light-marker model and the point sets picked on it.
 class Mesh
@@ -59,8 +61,21 @@ public:
     static bool isInsideTriangle(const QVector3D &a, const QVector3D &b, const QVector3D &c,
                                  const QVector3D &n, const QVector3D &q);
 
-    // Modes: 0 none, 1 dark edges, 2 bright edges, 3 dark valleys; any other acts as 0.
+    // Modes: 0 none, 1 dark edges, 2 bright edges, 3 dark valleys; any other acts as 0. A call
+    // with the inputs of the last one on the same geometry changes nothing and returns at once.
     void enhance(int mode, int strength, int smooth);
+
+private:
+    struct EnhancementInputs
+    {
+        int mode;
+        int strength;
+        int smooth;
+        quint64 geometryGeneration;
+
+        bool operator==(const EnhancementInputs &other) const;
+    };
+    std::optional<EnhancementInputs> enhancedFrom; // what enhancementFactors were made from
 };
 
 // The one mesh of the program; it lives as long as the process.

@@ -29,6 +29,8 @@ private slots:
     void screenshotFailures();
     void screenshotAppliesSettingsBesideTheMesh_data();
     void screenshotAppliesSettingsBesideTheMesh();
+    void fitFramesTinyAndHugeArtefacts_data();
+    void fitFramesTinyAndHugeArtefacts();
 
 private:
     struct Run
@@ -74,21 +76,26 @@ QString TestCommandLine::writeFile(const QString &name, const QByteArray &conten
     return file.fileName();
 }
 
+// An ASCII PLY box 40 wide, 60 high and 80 deep, times `scale`: eight corners and twelve
+// triangles, counter-clockwise seen from outside.
+static QByteArray boxPly(double scale)
+{
+    QByteArray ply = "ply\nformat ascii 1.0\nelement vertex 8\nproperty float x\n"
+                     "property float y\nproperty float z\nelement face 12\n"
+                     "property list uchar int vertex_indices\nend_header\n";
+    for (const int z : {-40, 40}) {
+        for (const auto &[x, y] : {std::pair(-20, -30), {20, -30}, {20, 30}, {-20, 30}})
+            ply += QByteArray::number(x * scale) + ' ' + QByteArray::number(y * scale) + ' ' +
+                   QByteArray::number(z * scale) + '\n';
+    }
+    return ply + "3 0 2 1\n3 0 3 2\n3 4 5 6\n3 4 6 7\n3 0 1 5\n3 0 5 4\n"
+                 "3 2 3 7\n3 2 7 6\n3 1 2 6\n3 1 6 5\n3 0 4 7\n3 0 7 3\n";
+}
+
 void TestCommandLine::initTestCase()
 {
     QVERIFY(dir.isValid());
-    // Eight corners and twelve triangles, counter-clockwise seen from outside.
-    box = writeFile(QStringLiteral("box.ply"), "ply\nformat ascii 1.0\n"
-                                               "element vertex 8\nproperty float x\n"
-                                               "property float y\nproperty float z\n"
-                                               "element face 12\n"
-                                               "property list uchar int vertex_indices\n"
-                                               "end_header\n"
-                                               "-20 -30 -40\n20 -30 -40\n20 30 -40\n-20 30 -40\n"
-                                               "-20 -30 40\n20 -30 40\n20 30 40\n-20 30 40\n"
-                                               "3 0 2 1\n3 0 3 2\n3 4 5 6\n3 4 6 7\n"
-                                               "3 0 1 5\n3 0 5 4\n3 2 3 7\n3 2 7 6\n"
-                                               "3 1 2 6\n3 1 6 5\n3 0 4 7\n3 0 7 3\n");
+    box = writeFile(QStringLiteral("box.ply"), boxPly(1));
 }
 
 void TestCommandLine::lengthFormat_data()
@@ -176,7 +183,7 @@ void TestCommandLine::helpListsEachOption_data()
 {
     QTest::addColumn<QString>("syntax");
     for (const char *syntax :
-         {"--info", "--screenshot FILE", "--size WxH", "-h, --help", "-v, --version"})
+         {"--info", "--screenshot FILE", "--size WxH", "--fit", "-h, --help", "-v, --version"})
         QTest::newRow(syntax) << QString::fromLatin1(syntax);
 }
 
@@ -239,6 +246,8 @@ void TestCommandLine::badArguments_data()
                        QStringLiteral("--size"), QStringLiteral("0x5"), box}
         << QStringLiteral("WIDTHxHEIGHT");
     QTest::newRow("two meshes") << QStringList{box, box} << QStringLiteral("only one MESH");
+    QTest::newRow("fit without screenshot") << QStringList{QStringLiteral("--fit"), box}
+                                            << QStringLiteral("--fit goes with --screenshot");
 }
 
 void TestCommandLine::badArguments()
@@ -355,6 +364,37 @@ void TestCommandLine::screenshotAppliesSettingsBesideTheMesh()
     QCOMPARE(frame.pixelColor(1, 1), corner);
     if (middle.isValid())
         QCOMPARE(frame.pixelColor(60, 45), middle);
+}
+
+void TestCommandLine::fitFramesTinyAndHugeArtefacts_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::newRow("in metres") << 0.001;
+    QTest::newRow("a hundred times larger") << 100.0;
+}
+
+// With --fit the box's enclosing sphere fills 90 % of the height: the box, 60 high of a diameter
+// of about 108, spans more than half of the height and touches no border. (Without, the one is
+// a speck and the other surrounds the camera.)
+void TestCommandLine::fitFramesTinyAndHugeArtefacts()
+{
+    QFETCH(double, scale);
+    const QString mesh = writeFile(QStringLiteral("scaled.ply"), boxPly(scale));
+    const QString image = dir.filePath(QStringLiteral("fitted.png"));
+    const Run result = run({QStringLiteral("--screenshot"), image, QStringLiteral("--size"),
+                            QStringLiteral("200x150"), QStringLiteral("--fit"), mesh});
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.status, 0);
+
+    const QImage frame(image);
+    QRect shown; // the pixels brighter than the black background
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x)
+            if (qGray(frame.pixel(x, y)) > 20)
+                shown |= QRect(x, y, 1, 1);
+    QVERIFY2(shown.height() > 75 && shown.height() < 135,
+             qPrintable(QString::number(shown.height())));
+    QVERIFY(QRect(1, 1, 198, 148).contains(shown));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

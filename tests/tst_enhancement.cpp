@@ -1,7 +1,11 @@
 #include "mesh/mesh.h"
+#include "mesh/unitvector.h"
 #include "meshfixtures.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
+
+#include <cstring>
 
 // One triangle in the plane z = 0 whose corner 0 has a vertex normal leaning `lean` along x; the
 // other corners' normals equal the face normal.
@@ -18,6 +22,117 @@ static void setPyramid(Mesh &mesh)
             {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 1});
 }
 
+// The enhancement written the plain way: one thread, the point-in-triangle test made afresh for
+// every corner. The program's own must give exactly these bits.
+static QList<float> referenceEnhancement(const Mesh &mesh, int mode, int strength, int smooth)
+{
+    const qsizetype vertexCount = mesh.vertices.size();
+    if (mode < 1 || mode > 3)
+        return QList<float>(vertexCount, 1.0f);
+    const auto inside = [](const QVector3D &a, const QVector3D &b, const QVector3D &c,
+                           const QVector3D &n, const QVector3D &q) {
+        const QVector3D o = a + n;
+        const QVector3D edges[3][2] = {{a, b}, {b, c}, {c, a}};
+        for (const auto &edge : edges) {
+            const QVector3D k = QVector3D::crossProduct(edge[1] - o, edge[0] - o);
+            if (QVector3D::dotProduct(q, k) - QVector3D::dotProduct(o, k) < 0)
+                return false;
+        }
+        return true;
+    };
+    QList<float> factor(vertexCount, 1.0f);
+    QList<int> hit(vertexCount, 1);
+    for (qsizetype t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const QVector3D &p0 = mesh.vertices[mesh.indices[t]],
+                        &p1 = mesh.vertices[mesh.indices[t + 1]],
+                        &p2 = mesh.vertices[mesh.indices[t + 2]];
+        const QVector3D f = unitNormal(p0, p1, p2);
+        const float planeOffset = QVector3D::dotProduct(p0, f);
+        for (qsizetype corner = t; corner < t + 3; ++corner) {
+            const int k = mesh.indices[corner];
+            const QVector3D tip = mesh.vertices[k] + mesh.normals[k];
+            const QVector3D projectedTip = tip - f * (QVector3D::dotProduct(tip, f) - planeOffset);
+            const double deviation = preciseLength(mesh.vertices[k] - projectedTip);
+            if (mode == 3) {
+                if (inside(p0, p1, p2, f, projectedTip)) {
+                    factor[k] += 1 - deviation * strength;
+                    ++hit[k];
+                }
+            } else if (deviation > strength / 500.0) {
+                factor[k] += 1 - 7.0 * deviation;
+                ++hit[k];
+            }
+        }
+    }
+    for (qsizetype v = 0; v < vertexCount; ++v)
+        factor[v] /= float(hit[v]);
+    NeighbourLists neighbours;
+    neighbours.build(mesh.indices, vertexCount);
+    for (int pass = 0; pass < (mode == 3 ? 2 * smooth : smooth); ++pass) {
+        const QList<float> before = factor;
+        for (qsizetype v = 0; v < vertexCount; ++v) {
+            if (neighbours.begin(v) == neighbours.end(v))
+                continue;
+            float sum = 0;
+            for (const int *n = neighbours.begin(v); n != neighbours.end(v); ++n)
+                sum += before[*n];
+            factor[v] = sum / float(neighbours.end(v) - neighbours.begin(v));
+        }
+    }
+    if (mode == 2) {
+        for (float &f : factor)
+            f = 1 - f;
+    }
+    return factor;
+}
+
+// Bit for bit, so that -0 and 0 or two NaNs are told apart as a plain comparison would not.
+static bool sameBits(const QList<float> &a, const QList<float> &b)
+{
+    return a.size() == b.size() && std::memcmp(a.constData(), b.constData(), a.size() * 4) == 0;
+}
+
+// Triangles between random vertices in a box of side `size`, some of them degenerate (a corner
+// repeated), and vertices that belong to no triangle: creases everywhere, in every direction.
+static MeshGeometry randomTriangles(quint32 seed, int vertexCount, int triangleCount, float size)
+{
+    QRandomGenerator random(seed);
+    MeshGeometry geometry;
+    for (int v = 0; v < vertexCount; ++v)
+        geometry.vertices << QVector3D(float(random.generateDouble()),
+                                       float(random.generateDouble()),
+                                       float(random.generateDouble())) *
+                                 size;
+    geometry.colors = QList<QVector3D>(vertexCount, QVector3D(1, 1, 1));
+    const int used = vertexCount - vertexCount / 10;
+    for (int t = 0; t < triangleCount; ++t) {
+        const int a = random.bounded(used), b = random.bounded(used);
+        geometry.indices << a << b << (t % 17 == 0 ? a : random.bounded(used));
+    }
+    return geometry;
+}
+
+// A bumpy terrain of `side` x `side` vertices, two triangles per cell, neighbours close by in
+// memory as a scanner writes them.
+static MeshGeometry randomTerrain(quint32 seed, int side)
+{
+    QRandomGenerator random(seed);
+    MeshGeometry geometry;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            geometry.vertices << QVector3D(float(x), float(y), float(random.generateDouble() * 2));
+    geometry.colors = QList<QVector3D>(geometry.vertices.size(), QVector3D(1, 1, 1));
+    for (int y = 0; y + 1 < side; ++y) {
+        for (int x = 0; x + 1 < side; ++x) {
+            const int v = y * side + x;
+            geometry.indices << v << v + 1 << v + side + 1 << v << v + side + 1 << v + side;
+        }
+    }
+    return geometry;
+}
+
+Q_DECLARE_METATYPE(MeshGeometry)
+
 class TestEnhancement : public QObject
 {
     Q_OBJECT
@@ -31,6 +146,9 @@ private slots:
     void unknownModeActsAsNone();
     void modeNoneRestoresOneEverywhere();
     void emptyMeshGivesNoFactors();
+    void matchesReferenceOnRandomMeshes_data();
+    void matchesReferenceOnRandomMeshes();
+    void repeatedAndChangedInputsMatchReference();
 };
 
 void TestEnhancement::flatSurfaceIsUnchanged_data()
@@ -162,6 +280,77 @@ void TestEnhancement::emptyMeshGivesNoFactors()
     for (int mode = 0; mode < 4; ++mode) {
         mesh.enhance(mode, 25, 2);
         QVERIFY(mesh.enhancementFactors.isEmpty());
+    }
+}
+
+void TestEnhancement::matchesReferenceOnRandomMeshes_data()
+{
+    QTest::addColumn<MeshGeometry>("geometry");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("strength");
+    QTest::addColumn<int>("smooth");
+
+    // The large ones are split between threads; random triangles give every thread corners of
+    // triangles whose other corners belong to another thread.
+    const struct
+    {
+        const char *name;
+        MeshGeometry geometry;
+        bool everyStrength; // else the default only
+    } meshes[] = {{"small random", randomTriangles(1, 60, 150, 10), true},
+                  {"small random in metres", randomTriangles(2, 60, 150, 0.01f), true},
+                  {"large random", randomTriangles(3, 45000, 90000, 100), false},
+                  {"large terrain", randomTerrain(4, 212), false}};
+    for (const auto &mesh : meshes) {
+        for (const int mode : {1, 2, 3}) {
+            const int standard = mode == 3 ? 60 : 25;
+            const QList<int> strengths = !mesh.everyStrength ? QList<int>{standard}
+                                         : mode == 3         ? QList<int>{1, standard, 99}
+                                                             : QList<int>{0, standard, 99};
+            for (const int strength : strengths) {
+                for (const int smooth : {0, 3})
+                    QTest::addRow("%s, mode %d, strength %d, smooth %d", mesh.name, mode, strength,
+                                  smooth)
+                        << mesh.geometry << mode << strength << smooth;
+            }
+        }
+    }
+}
+
+void TestEnhancement::matchesReferenceOnRandomMeshes()
+{
+    QFETCH(MeshGeometry, geometry);
+    QFETCH(int, mode);
+    QFETCH(int, strength);
+    QFETCH(int, smooth);
+
+    Mesh mesh;
+    mesh.setGeometry(std::move(geometry));
+    mesh.enhance(mode, strength, smooth);
+    const QList<float> expected = referenceEnhancement(mesh, mode, strength, smooth);
+    QVERIFY(expected != QList<float>(expected.size(), mode == 2 ? 0.0f : 1.0f));
+    QVERIFY(sameBits(mesh.enhancementFactors, expected));
+}
+
+// A call with the inputs of the last one may be skipped, but never when anything differs: the
+// mode, a parameter or the geometry.
+void TestEnhancement::repeatedAndChangedInputsMatchReference()
+{
+    Mesh mesh;
+    mesh.setGeometry(randomTriangles(5, 200, 400, 10));
+    const struct
+    {
+        int mode, strength, smooth;
+        bool newGeometry;
+    } calls[] = {{1, 25, 2, false}, {1, 25, 2, false}, {2, 25, 2, false}, {3, 60, 5, false},
+                 {0, 60, 5, false}, {3, 60, 5, false}, {3, 61, 5, false}, {3, 61, 4, false},
+                 {3, 61, 4, true},  {0, 5, 3, false},  {0, 5, 3, true}};
+    for (const auto &call : calls) {
+        if (call.newGeometry)
+            mesh.setGeometry(randomTriangles(6, 300, 500, 10));
+        mesh.enhance(call.mode, call.strength, call.smooth);
+        QVERIFY(sameBits(mesh.enhancementFactors,
+                         referenceEnhancement(mesh, call.mode, call.strength, call.smooth)));
     }
 }
 

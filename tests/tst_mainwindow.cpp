@@ -260,37 +260,39 @@ void TestMainWindow::form_data()
              {"statusTip", QString()},
              {"shortcut", QKeySequence()}});
     };
-    const auto lightSlider = [&row](const char *name, QRect geometry, int orientation, int minimum,
-                                    int maximum, int value) {
+    const auto lightSlider = [&row](const char *name, int orientation, int minimum, int maximum,
+                                    int value) {
         row(name, "QSlider", "groupBox_lights",
-            {{"geometry", geometry},
-             {"orientation", number(orientation)},
+            {{"orientation", number(orientation)},
              {"minimum", minimum},
              {"maximum", maximum},
              {"value", value}});
     };
     const auto rotationButton = [&row](const char *name, const char *text) {
-        row(name, "QPushButton", "centralWidget", {{"text", text}, {"maximumSize", QSize(45, 40)}});
+        row(name, "QPushButton", "widget_panel", {{"text", text}, {"maximumSize", QSize(52, 40)}});
     };
     const auto stepButton = [&row](const char *name, const char *text, bool checked) {
-        row(name, "QRadioButton", "centralWidget",
+        row(name, "QRadioButton", "widget_panel",
             {{"text", QString::fromUtf8(text)},
              {"checked", checked},
              {"autoExclusive", true},
-             {"maximumSize", QSize(50, unbounded)}});
+             {"maximumSize", QSize(unbounded, unbounded)}});
     };
-    const auto pointButton = [&row](const char *name, const char *text, int width) {
-        row(name, "QPushButton", "centralWidget",
+    const auto pointButton = [&row](const char *name, const char *text, int width,
+                                    int maximumWidth) {
+        row(name, "QPushButton", "widget_panel",
             {{"text", text},
              {"enabled", false},
              {"minimumSize", QSize(width, 20)},
-             {"maximumSize", QSize(width, 20)}});
+             {"maximumSize", QSize(maximumWidth, 20)}});
     };
     const auto parameter = [&row](const char *label, const char *text, const char *slider,
                                   int maximum, int pageStep, int value, const char *lineEdit) {
-        row(label, "QLabel", "centralWidget",
-            {{"text", text}, {"minimumSize", QSize(50, 0)}, {"maximumSize", QSize(50, unbounded)}});
-        row(slider, "QSlider", "centralWidget",
+        row(label, "QLabel", "widget_panel",
+            {{"text", text},
+             {"minimumSize", QSize(60, 0)},
+             {"maximumSize", QSize(unbounded, unbounded)}});
+        row(slider, "QSlider", "widget_panel",
             {{"orientation", number(Qt::Horizontal)},
              {"minimumSize", QSize(100, 20)},
              {"maximumSize", QSize(100, 20)},
@@ -299,25 +301,23 @@ void TestMainWindow::form_data()
              {"singleStep", 1},
              {"pageStep", pageStep},
              {"value", value}});
-        row(lineEdit, "QLineEdit", "centralWidget",
+        row(lineEdit, "QLineEdit", "widget_panel",
             {{"text", "0"},
              {"minimumSize", QSize(30, 0)},
              {"maximumSize", QSize(30, unbounded)},
              {"alignment", number(Qt::AlignRight | Qt::AlignVCenter)}});
     };
-    const auto infoCaption = [&row](const char *name, QRect geometry, const char *text) {
+    const auto infoCaption = [&row](const char *name, const char *text) {
         row(name, "QLabel", "groupBox",
-            {{"geometry", geometry},
-             {"text", text},
+            {{"text", text},
              {"minimumSize", QSize(60, 0)},
-             {"maximumSize", QSize(60, unbounded)}});
+             {"maximumSize", QSize(unbounded, unbounded)}});
     };
-    const auto infoValue = [&row](const char *name, QRect geometry, const char *text) {
+    const auto infoValue = [&row](const char *name, const char *text) {
         row(name, "QLabel", "groupBox",
-            {{"geometry", geometry},
-             {"text", text},
-             {"minimumSize", QSize(100, 0)},
-             {"maximumSize", QSize(100, unbounded)},
+            {{"text", text},
+             {"minimumSize", QSize(110, 0)},
+             {"maximumSize", QSize(unbounded, unbounded)},
              {"layoutDirection", number(Qt::LeftToRight)},
              {"alignment", number(Qt::AlignRight | Qt::AlignVCenter)}});
     };
@@ -332,42 +332,48 @@ void TestMainWindow::form_data()
            "Choose a color for the artefact in case vertex colors are off");
     action("actionAbout", "About", "Information about this program");
     action("actionLanguage", "Language", "Select the language for this program");
+    row("actionFitToView", "QAction", "MainWindow",
+        {{"text", "Fit to view"},
+         {"toolTip", "Show the whole artefact, filling the view"},
+         {"shortcut", QKeySequence(Qt::Key_F)}});
     row("centralWidget", "QWidget", "MainWindow", {{"enabled", true}});
+    row("scrollArea_panel", "PanelScrollArea", "centralWidget",
+        {{"frameShape", number(QFrame::NoFrame)},
+         {"horizontalScrollBarPolicy", number(Qt::ScrollBarAlwaysOff)},
+         {"widgetResizable", true}});
+    row("widget_panel", "QWidget", "qt_scrollarea_viewport", {});
 
-    row("label_lights", "QLabel", "centralWidget",
+    row("label_lights", "QLabel", "widget_panel",
         {{"text", "Lighting"},
          {"sizePolicy", QSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred)},
          {"maximumSize", QSize(200, 20)},
          {"font", headingFont()},
          {"mouseTracking", false}});
-    row("checkBox_lightingSwitch", "QCheckBox", "centralWidget",
+    row("checkBox_lightingSwitch", "QCheckBox", "widget_panel",
         {{"text", "Use Lighting"}, {"checked", true}, {"maximumSize", QSize(200, unbounded)}});
-    row("groupBox_lights", "QGroupBox", "centralWidget",
+    row("groupBox_lights", "QGroupBox", "widget_panel",
         {{"title", "Lights"},
          {"enabled", true},
          {"minimumSize", QSize(200, 180)},
-         {"maximumSize", QSize(200, 180)}});
+         {"maximumSize", QSize(unbounded, unbounded)}});
     row("comboBox", "QComboBox", "groupBox_lights",
-        {{"geometry", QRect(10, 20, 40, 20)},
-         {"maximumSize", QSize(40, unbounded)},
+        {{"maximumSize", QSize(40, unbounded)},
          {"items", QStringList{"1", "2", "3", "4"}},
          {"currentIndex", 0}});
-    lightSlider("slider_lightVRotation", {170, 20, 20, 131}, Qt::Vertical, -90, 90, 0);
-    row("label_lightDistance", "QLabel", "groupBox_lights",
-        {{"geometry", QRect(10, 100, 53, 14)}, {"text", "Distance"}});
-    lightSlider("slider_lightDistance", {10, 120, 131, 19}, Qt::Horizontal, 0, 1000, 0);
-    row("label_lightIntensity", "QLabel", "groupBox_lights",
-        {{"geometry", QRect(10, 60, 53, 16)}, {"text", "Intensity"}});
-    lightSlider("slider_lightIntensity", {10, 80, 131, 19}, Qt::Horizontal, 0, 255, 0);
+    lightSlider("slider_lightVRotation", Qt::Vertical, -90, 90, 0);
+    row("label_lightDistance", "QLabel", "groupBox_lights", {{"text", "Distance"}});
+    lightSlider("slider_lightDistance", Qt::Horizontal, 0, 1000, 0);
+    row("label_lightIntensity", "QLabel", "groupBox_lights", {{"text", "Intensity"}});
+    lightSlider("slider_lightIntensity", Qt::Horizontal, 0, 255, 0);
     row("checkBox_lightSwitch", "QCheckBox", "groupBox_lights",
-        {{"geometry", QRect(60, 20, 91, 18)}, {"text", "Light on/off"}, {"checked", true}});
+        {{"text", "Light on/off"}, {"checked", true}});
     row("checkBox_lightVisible", "QCheckBox", "groupBox_lights",
-        {{"geometry", QRect(60, 40, 101, 18)}, {"text", "Light visible"}, {"checked", true}});
-    lightSlider("slider_lightHRotation", {10, 160, 171, 20}, Qt::Horizontal, 0, 359, 30);
+        {{"text", "Light visible"}, {"checked", true}});
+    lightSlider("slider_lightHRotation", Qt::Horizontal, 0, 359, 30);
     row("label_lightHorizontalRotation", "QLabel", "groupBox_lights",
-        {{"geometry", QRect(10, 140, 101, 20)}, {"text", "Horizontal rotation"}});
+        {{"text", "Horizontal rotation"}});
 
-    row("label_rotation", "QLabel", "centralWidget",
+    row("label_rotation", "QLabel", "widget_panel",
         {{"text", "Rotation"}, {"maximumSize", QSize(200, unbounded)}, {"font", headingFont()}});
     rotationButton("pushButton_left", "left");
     rotationButton("pushButton_up", "up");
@@ -381,67 +387,67 @@ void TestMainWindow::form_data()
     stepButton("radioButton_3", "45\u00b0", false);
     stepButton("radioButton_4", "90\u00b0", true);
     stepButton("radioButton_5", "180\u00b0", false);
-    row("radioButton_6", "QRadioButton", "centralWidget",
+    row("radioButton_6", "QRadioButton", "widget_panel",
         {{"text", QString()},
          {"checked", false},
          {"autoExclusive", true},
          {"layoutDirection", number(Qt::LeftToRight)}});
-    row("lineEdit", "QLineEdit", "centralWidget",
+    row("lineEdit", "QLineEdit", "widget_panel",
         {{"text", QString()}, {"minimumSize", QSize(30, 20)}, {"maximumSize", QSize(30, 20)}});
-    row("label", "QLabel", "centralWidget", {{"text", QString::fromUtf8("\u00b0")}});
+    row("label", "QLabel", "widget_panel", {{"text", QString::fromUtf8("\u00b0")}});
 
-    row("label_2", "QLabel", "centralWidget",
+    row("label_2", "QLabel", "widget_panel",
         {{"text", "Visual Enhancements"}, {"font", headingFont()}});
-    row("comboBox_enhance", "QComboBox", "centralWidget",
+    row("comboBox_enhance", "QComboBox", "widget_panel",
         {{"items", QStringList{"no Enhancement", "dark edges", "bright edges", "dark valleys"}},
          {"currentIndex", 0},
          {"minimumSize", QSize(200, 20)},
-         {"maximumSize", QSize(200, 20)}});
+         {"maximumSize", QSize(unbounded, 20)}});
     parameter("label_Param1", "Strength", "horizontalSlider_param1", 99, 10, 0, "lineEdit_param1");
     parameter("label_Param2", "Smooth", "horizontalSlider_param2", 10, 1, 3, "lineEdit_param2");
-    row("checkBox_vertexColors", "QCheckBox", "centralWidget",
+    row("checkBox_vertexColors", "QCheckBox", "widget_panel",
         {{"text", "Use vertex colors"},
          {"enabled", true},
          {"checked", false},
          {"maximumSize", QSize(200, unbounded)}});
 
-    row("label_annotations", "QLabel", "centralWidget",
+    row("label_annotations", "QLabel", "widget_panel",
         {{"text", "Annotations"},
          {"font", headingFont()},
          {"minimumSize", QSize(200, 0)},
-         {"maximumSize", QSize(200, unbounded)}});
-    row("checkBox_annotations", "QCheckBox", "centralWidget",
+         {"maximumSize", QSize(unbounded, unbounded)}});
+    row("checkBox_annotations", "QCheckBox", "widget_panel",
         {{"text", "Display points and annotations"},
          {"checked", false},
          {"minimumSize", QSize(200, 0)},
-         {"maximumSize", QSize(200, unbounded)}});
-    pointButton("pushButton_rearrange", "Rearrange", 65);
-    pointButton("pushButton_editAnnotation", "Edit", 55);
-    pointButton("pushButton_delete", "Delete", 60);
-    row("label_points", "QLabel", "centralWidget",
+         {"maximumSize", QSize(unbounded, unbounded)}});
+    pointButton("pushButton_rearrange", "Rearrange", 80, 80);
+    pointButton("pushButton_editAnnotation", "Edit", 55, 55);
+    pointButton("pushButton_delete", "Delete", 60, 60);
+    row("label_points", "QLabel", "widget_panel",
         {{"text", "Points"},
          {"font", headingFont()},
          {"minimumSize", QSize(200, 0)},
-         {"maximumSize", QSize(200, unbounded)}});
-    pointButton("pushButton_note", "Add annotation (1P)", 200);
-    pointButton("pushButton_distance", "Measure distance (2P+)", 200);
-    pointButton("pushButton_angle", "Measure angle (3P)", 200);
-    pointButton("pushButton_area", "Measure area (3P+)", 200);
-    pointButton("pushButton_removeLast", "Remove last", 90);
-    pointButton("pushButton_reset", "Delete all", 90);
+         {"maximumSize", QSize(unbounded, unbounded)}});
+    pointButton("pushButton_note", "Add annotation (1P)", 200, unbounded);
+    pointButton("pushButton_distance", "Measure distance (2P+)", 200, unbounded);
+    pointButton("pushButton_angle", "Measure angle (3P)", 200, unbounded);
+    pointButton("pushButton_area", "Measure area (3P+)", 200, unbounded);
+    pointButton("pushButton_removeLast", "Remove last", 90, 90);
+    pointButton("pushButton_reset", "Delete all", 90, 90);
 
-    row("groupBox", "QGroupBox", "centralWidget",
+    row("groupBox", "QGroupBox", "widget_panel",
         {{"title", "Information"},
          {"minimumSize", QSize(200, 110)},
-         {"maximumSize", QSize(200, 110)}});
-    infoCaption("label_infoTriangle", {10, 20, 60, 16}, "Triangles:");
-    infoCaption("label_infoHeight", {10, 40, 60, 14}, "Height:");
-    infoCaption("label_infoWidth", {10, 60, 60, 14}, "Width:");
-    infoCaption("label_infoDepth", {10, 80, 60, 14}, "Depth:");
-    infoValue("label_infoHeight_2", {90, 40, 100, 14}, "0 mm");
-    infoValue("label_infoDepth_2", {90, 80, 100, 14}, "0 mm");
-    infoValue("label_infoTriangle_2", {90, 20, 100, 16}, "0");
-    infoValue("label_infoWidth_2", {90, 60, 100, 14}, "0 mm");
+         {"maximumSize", QSize(unbounded, unbounded)}});
+    infoCaption("label_infoTriangle", "Triangles:");
+    infoCaption("label_infoHeight", "Height:");
+    infoCaption("label_infoWidth", "Width:");
+    infoCaption("label_infoDepth", "Depth:");
+    infoValue("label_infoHeight_2", "0 mm");
+    infoValue("label_infoDepth_2", "0 mm");
+    infoValue("label_infoTriangle_2", "0");
+    infoValue("label_infoWidth_2", "0 mm");
 
     row("menuBar", "QMenuBar", "MainWindow",
         {{"geometry", QRect(0, 0, 1178, 25)},
@@ -481,15 +487,15 @@ void TestMainWindow::formLayouts_data()
 
     const auto anySize = QLayout::SetDefaultConstraint;
     QTest::newRow("horizontalLayout")
-        << "QHBoxLayout" << 6 << 11 << anySize << QStringList{"verticalLayout_2", "verticalLayout"}
-        << QList<int>();
+        << "QHBoxLayout" << 6 << 11 << anySize
+        << QStringList{"verticalLayout_2", "scrollArea_panel"} << QList<int>();
     QTest::newRow("verticalLayout_2")
         << "QVBoxLayout" << 6 << 0 << anySize << QStringList{"horizontalLayout_4"} << QList<int>();
     QTest::newRow("horizontalLayout_4")
         << "QHBoxLayout" << 6 << 0 << anySize << QStringList{"verticalLayout_4"} << QList<int>();
     QTest::newRow("verticalLayout_4")
         << "QVBoxLayout" << 6 << 0 << anySize << QStringList() << QList<int>();
-    QTest::newRow("verticalLayout") << "QVBoxLayout" << 6 << 0 << QLayout::SetFixedSize
+    QTest::newRow("verticalLayout") << "QVBoxLayout" << 6 << 0 << QLayout::SetMinimumSize
                                     << QStringList{"label_lights",
                                                    "checkBox_lightingSwitch",
                                                    "groupBox_lights",
@@ -504,6 +510,18 @@ void TestMainWindow::formLayouts_data()
                                                    "groupBox",
                                                    "vspacer"}
                                     << QList<int>{600, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    QTest::newRow("gridLayout_lights") << "QGridLayout" << -1 << 6 << anySize
+                                       << QStringList{"comboBox@0,0",
+                                                      "slider_lightVRotation@0,2",
+                                                      "label_lightDistance@4,0",
+                                                      "slider_lightDistance@5,0",
+                                                      "label_lightIntensity@2,0",
+                                                      "slider_lightIntensity@3,0",
+                                                      "checkBox_lightSwitch@0,1",
+                                                      "checkBox_lightVisible@1,1",
+                                                      "slider_lightHRotation@7,0",
+                                                      "label_lightHorizontalRotation@6,0"}
+                                       << QList<int>();
     QTest::newRow("horizontalLayout_2")
         << "QHBoxLayout" << 6 << 0 << QLayout::SetMaximumSize
         << QStringList{"gridLayout", "verticalLayout_3"} << QList<int>{200, 5000};
@@ -543,6 +561,13 @@ void TestMainWindow::formLayouts_data()
     QTest::newRow("horizontalLayout_6")
         << "QHBoxLayout" << 10 << 0 << anySize
         << QStringList{"pushButton_removeLast", "pushButton_reset", "hspacer"} << QList<int>();
+    QTest::newRow("gridLayout_info")
+        << "QGridLayout" << -1 << 6 << anySize
+        << QStringList{"label_infoTriangle@0,0",   "label_infoHeight@1,0",
+                       "label_infoWidth@2,0",      "label_infoDepth@3,0",
+                       "label_infoHeight_2@1,1",   "label_infoDepth_2@3,1",
+                       "label_infoTriangle_2@0,1", "label_infoWidth_2@2,1"}
+        << QList<int>();
 }
 
 void TestMainWindow::formLayouts()
@@ -581,50 +606,51 @@ void TestMainWindow::creationOrder_data()
     QTest::addColumn<QStringList>("children");
 
     QTest::newRow("MainWindow") << QStringList{
-        "actionOpen",       "actionSave",     "actionClose", "actionScreenshot",
-        "actionBackground", "actionArtefact", "actionAbout", "actionLanguage",
-        "centralWidget",    "menuBar",        "mainToolBar", "statusBar"};
-    QTest::newRow("centralWidget") << QStringList{"label_lights",
-                                                  "checkBox_lightingSwitch",
-                                                  "groupBox_lights",
-                                                  "label_rotation",
-                                                  "pushButton_left",
-                                                  "pushButton_up",
-                                                  "pushButton_down",
-                                                  "pushButton_right",
-                                                  "pushButton_center",
-                                                  "pushButton_clock",
-                                                  "pushButton_cclock",
-                                                  "radioButton",
-                                                  "radioButton_2",
-                                                  "radioButton_3",
-                                                  "radioButton_4",
-                                                  "radioButton_5",
-                                                  "radioButton_6",
-                                                  "lineEdit",
-                                                  "label",
-                                                  "label_2",
-                                                  "comboBox_enhance",
-                                                  "label_Param1",
-                                                  "horizontalSlider_param1",
-                                                  "lineEdit_param1",
-                                                  "label_Param2",
-                                                  "horizontalSlider_param2",
-                                                  "lineEdit_param2",
-                                                  "checkBox_vertexColors",
-                                                  "label_annotations",
-                                                  "checkBox_annotations",
-                                                  "pushButton_rearrange",
-                                                  "pushButton_editAnnotation",
-                                                  "pushButton_delete",
-                                                  "label_points",
-                                                  "pushButton_note",
-                                                  "pushButton_distance",
-                                                  "pushButton_angle",
-                                                  "pushButton_area",
-                                                  "pushButton_removeLast",
-                                                  "pushButton_reset",
-                                                  "groupBox"};
+        "actionOpen",     "actionSave",  "actionClose",    "actionScreenshot", "actionBackground",
+        "actionArtefact", "actionAbout", "actionLanguage", "actionFitToView",  "centralWidget",
+        "menuBar",        "mainToolBar", "statusBar"};
+    QTest::newRow("centralWidget") << QStringList{"scrollArea_panel"};
+    QTest::newRow("widget_panel") << QStringList{"label_lights",
+                                                 "checkBox_lightingSwitch",
+                                                 "groupBox_lights",
+                                                 "label_rotation",
+                                                 "pushButton_left",
+                                                 "pushButton_up",
+                                                 "pushButton_down",
+                                                 "pushButton_right",
+                                                 "pushButton_center",
+                                                 "pushButton_clock",
+                                                 "pushButton_cclock",
+                                                 "radioButton",
+                                                 "radioButton_2",
+                                                 "radioButton_3",
+                                                 "radioButton_4",
+                                                 "radioButton_5",
+                                                 "radioButton_6",
+                                                 "lineEdit",
+                                                 "label",
+                                                 "label_2",
+                                                 "comboBox_enhance",
+                                                 "label_Param1",
+                                                 "horizontalSlider_param1",
+                                                 "lineEdit_param1",
+                                                 "label_Param2",
+                                                 "horizontalSlider_param2",
+                                                 "lineEdit_param2",
+                                                 "checkBox_vertexColors",
+                                                 "label_annotations",
+                                                 "checkBox_annotations",
+                                                 "pushButton_rearrange",
+                                                 "pushButton_editAnnotation",
+                                                 "pushButton_delete",
+                                                 "label_points",
+                                                 "pushButton_note",
+                                                 "pushButton_distance",
+                                                 "pushButton_angle",
+                                                 "pushButton_area",
+                                                 "pushButton_removeLast",
+                                                 "pushButton_reset",
+                                                 "groupBox"};
     QTest::newRow("groupBox_lights") << QStringList{"comboBox",
                                                     "slider_lightVRotation",
                                                     "label_lightDistance",
@@ -663,7 +689,7 @@ void TestMainWindow::menus_data()
     QTest::newRow("menuBar") << QStringList{"menuDatei", "menuWerkzeuge", "menuEinstellungen",
                                             "menuHelp"};
     QTest::newRow("menuDatei") << QStringList{"actionOpen", "actionSave", "-", "actionClose"};
-    QTest::newRow("menuWerkzeuge") << QStringList{"actionScreenshot"};
+    QTest::newRow("menuWerkzeuge") << QStringList{"actionScreenshot", "actionFitToView"};
     QTest::newRow("menuEinstellungen") << QStringList{"actionBackground", "actionArtefact"};
     QTest::newRow("menuHelp") << QStringList{"actionAbout"};
     QTest::newRow("mainToolBar") << QStringList();

@@ -105,6 +105,9 @@ public slots:
     // Uploads the global mesh and the light-marker model. Before the view's first frame there is
     // nothing to upload to; that frame uploads the mesh as it is then.
     void fillBuffers();
+    // Uploads only the final colours, after a change of enhancement, artefact colour or vertex
+    // colour switch; everything when the geometry changed since the last upload.
+    void fillColorBuffer();
 
 signals:
     void annotationSelected();
@@ -134,6 +137,7 @@ private:
     void releaseGL();
     void uploadMesh();
     void uploadColors();
+    void writeColors(); // into the bound colour buffer, which holds one colour per vertex
     void uploadMarkers();
     void recreateBuffer(QOpenGLBuffer &buffer, const void *contents, qsizetype bytes);
 
@@ -152,5 +156,7 @@ private:
     std::unique_ptr<QOpenGLFramebufferObject> multisampleFramebuffer;
     // What the mesh buffers hold: a frame draws these, whatever the mesh has become since.
     int uploadedIndexCount = 0;
+    qsizetype uploadedVertexCount = 0;
+    quint64 uploadedGeometryGeneration = 0;
     int uploadedMarkerVertexCount = 0;
 };

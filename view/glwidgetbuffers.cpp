@@ -2,6 +2,7 @@
 #include "view/glwidget.h"
 
 #include "mesh/mesh.h"
+#include "mesh/parallel.h"
 
 #include <algorithm>
 #include <vector>
@@ -12,6 +13,22 @@ void GLWidget::fillBuffers()
         return;
     makeCurrent();
     uploadMesh();
+}
+
+void GLWidget::fillColorBuffer()
+{
+    if (!context() || !problem.isEmpty())
+        return;
+    makeCurrent();
+    const Mesh &mesh = *theMesh;
+    if (mesh.geometryGeneration != uploadedGeometryGeneration ||
+        mesh.vertices.size() != uploadedVertexCount || !colorBuffer.isCreated()) {
+        uploadMesh();
+    } else {
+        // Same size as before: the buffer's storage takes the new colours in place.
+        colorBuffer.bind();
+        writeColors();
+    }
 }
 
 void GLWidget::recreateBuffer(QOpenGLBuffer &buffer, const void *contents, qsizetype bytes)
@@ -41,11 +58,33 @@ void GLWidget::uploadMesh()
                    mesh.indices.size() * qsizetype(sizeof(int)));
     indexBuffer.release();
     uploadedIndexCount = int(mesh.indices.size());
+    uploadedVertexCount = mesh.vertices.size();
+    uploadedGeometryGeneration = mesh.geometryGeneration;
 
     // The marker model never changes after start-up; one upload per context serves every frame.
     if (!markerVertexBuffer.isCreated())
         uploadMarkers();
 }
+
+namespace {
+
+// The final colours of the vertices in [first, last): the vertex colour or the flat colour, times
+// the vertex's enhancement factor.
+void finalColors(const Mesh &mesh, bool vertexColors, qsizetype first, qsizetype last,
+                 QVector3D *out)
+{
+    const float *factor = mesh.enhancementFactors.constData();
+    if (vertexColors) {
+        const QVector3D *color = mesh.colors.constData();
+        for (qsizetype i = first; i < last; ++i)
+            out[i - first] = color[i] * factor[i];
+    } else {
+        for (qsizetype i = first; i < last; ++i)
+            out[i - first] = mesh.flatColor * factor[i];
+    }
+}
+
+} // namespace
 
 void GLWidget::uploadColors()
 {
@@ -54,21 +93,37 @@ void GLWidget::uploadColors()
              mesh.enhancementFactors.size() == mesh.vertices.size());
     const qsizetype count = std::min(mesh.colors.size(), mesh.enhancementFactors.size());
     recreateBuffer(colorBuffer, nullptr, count * qsizetype(sizeof(QVector3D)));
+    writeColors();
+}
 
-    // Final colours in slices through a small scratch array, never a full-size copy.
+void GLWidget::writeColors()
+{
+    const Mesh &mesh = *theMesh;
+    const qsizetype count = std::min(mesh.colors.size(), mesh.enhancementFactors.size());
+    const qsizetype bytes = count * qsizetype(sizeof(QVector3D));
+
+    // Written in place on all cores where the buffer can be mapped: no copy of its size, and the
+    // recolouring after each enhancement step takes a fraction of the time.
     constexpr qsizetype slice = 65536;
+    if (auto *mapped = static_cast<QVector3D *>(
+            count == 0
+                ? nullptr
+                : glMapBufferRange(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), GL_MAP_WRITE_BIT))) {
+        forEachPart(count, slice, [&](qsizetype first, qsizetype last) {
+            finalColors(mesh, vertexColors, first, last, mapped + first);
+        });
+        if (glUnmapBuffer(GL_ARRAY_BUFFER)) {
+            colorBuffer.release();
+            return;
+        }
+        // The driver lost the contents while they were mapped; write them once more below.
+    }
+
+    // Else in slices through a small scratch array, never a full-size copy.
     std::vector<QVector3D> scratch(size_t(std::min(count, slice)));
     for (qsizetype first = 0; first < count; first += slice) {
         const qsizetype n = std::min(slice, count - first);
-        const float *factor = mesh.enhancementFactors.constData() + first;
-        if (vertexColors) {
-            const QVector3D *color = mesh.colors.constData() + first;
-            for (qsizetype i = 0; i < n; ++i)
-                scratch[size_t(i)] = color[i] * factor[i];
-        } else {
-            for (qsizetype i = 0; i < n; ++i)
-                scratch[size_t(i)] = mesh.flatColor * factor[i];
-        }
+        finalColors(mesh, vertexColors, first, first + n, scratch.data());
         glBufferSubData(GL_ARRAY_BUFFER, GLintptr(first * qsizetype(sizeof(QVector3D))),
                         GLsizeiptr(n * qsizetype(sizeof(QVector3D))), scratch.data());
     }

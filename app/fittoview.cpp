@@ -1,0 +1,16 @@
+#include "app/fittoview.h"
+
+#include "mesh/mesh.h"
+#include "scene/viewfit.h"
+#include "view/glwidget.h"
+
+#include <cmath>
+
+void fitToView(GLWidget &view, const Mesh &mesh)
+{
+    view.camCenter = QVector3D();
+    const double distance =
+        fittingDistance(enclosingRadius(mesh.vertices, view.artefactMatrix), view.size());
+    if (distance > 0 && std::isfinite(distance))
+        view.camDistanceToOrigin = distance;
+}

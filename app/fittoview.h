@@ -1,0 +1,9 @@
+#pragma once
+
+class GLWidget;
+class Mesh;
+
+// Points the view's camera at the world origin from the distance at which the artefact, placed by
+// the view's artefact matrix, fills about 90 % of the smaller side of the view; the camera keeps
+// its angles. Without an artefact of some size the distance stays. Does not repaint.
+void fitToView(GLWidget &view, const Mesh &mesh);

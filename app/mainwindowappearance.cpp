@@ -1,0 +1,173 @@
+// Colours, the display switches, the Visual Enhancements and the screenshot.
+#include "app/mainwindow.h"
+#include "app/panelinput.h"
+#include "files/imagefile.h"
+#include "mesh/mesh.h"
+#include "ui_mainwindow.h"
+#include "view/glwidget.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSignalBlocker>
+
+#include <algorithm>
+
+namespace {
+
+QVector3D rgb(const QColor &color)
+{
+    return QVector3D(color.redF(), color.greenF(), color.blueF());
+}
+
+// The strength and smooth of the enhancement the view shows; a mode out of range (from a
+// hand-edited settings file, say) reaches no memory beyond the four pairs.
+GLWidget::EnhancementParameters &currentParameters(GLWidget &view)
+{
+    const int last = int(view.enhancementParameters.size()) - 1;
+    return view.enhancementParameters[size_t(std::clamp(view.enhancementMode, 0, last))];
+}
+
+// A parameter field at the end of editing: clamps what it shows to the slider's range and stores
+// its value.
+void takeEntry(QLineEdit *field, const QSlider *slider, int &parameter)
+{
+    const ParameterEntry entry = parameterEntry(field->text(), slider->maximum());
+    if (entry.shownText)
+        field->setText(*entry.shownText);
+    parameter = entry.value;
+}
+
+} // namespace
+
+void MainWindow::on_checkBox_vertexColors_toggled(bool checked)
+{
+    glWidget->vertexColors = checked;
+    glWidget->fillColorBuffer();
+    glWidget->updateGL();
+}
+
+void MainWindow::on_checkBox_annotations_toggled(bool checked)
+{
+    glWidget->paintAnnotations = checked;
+    glWidget->updateGL();
+}
+
+void MainWindow::on_actionArtefact_triggered()
+{
+    // The standard dialog's own title and no parent window.
+    const QColor color = dialogs->getColor(Qt::white, nullptr, QString());
+    if (!color.isValid()) // cancelled
+        return;
+    theMesh->flatColor = rgb(color);
+    glWidget->fillColorBuffer();
+    glWidget->updateGL();
+}
+
+void MainWindow::on_actionBackground_triggered()
+{
+    const QColor lower = dialogs->getColor(
+        Qt::black, this, tr("Choose the color for the lower half of the viewport"));
+    if (!lower.isValid())
+        return;
+    glWidget->backgroundLowerColor = rgb(lower);
+    const QColor upper = dialogs->getColor(
+        Qt::black, this, tr("Choose the color for the upper half of the viewport"));
+    if (upper.isValid())
+        glWidget->backgroundUpperColor = rgb(upper);
+    glWidget->updateGL();
+}
+
+void MainWindow::showEnhancement()
+{
+    const GLWidget::EnhancementParameters &parameters = currentParameters(*glWidget);
+    theMesh->enhance(glWidget->enhancementMode, parameters.strength, parameters.smooth);
+    updateParamLineEdits();
+    glWidget->fillColorBuffer();
+    glWidget->updateGL();
+}
+
+void MainWindow::showParameterSliders()
+{
+    // Without the sliders' slots, which would only recompute, upload and repaint what the caller
+    // does next. A value a slider cannot show is stored as it shows it, as its slot would store it.
+    GLWidget::EnhancementParameters &parameters = currentParameters(*glWidget);
+    const std::pair<QSlider *, int *> sliders[] = {
+        {ui->horizontalSlider_param1, &parameters.strength},
+        {ui->horizontalSlider_param2, &parameters.smooth}};
+    for (const auto &[slider, value] : sliders) {
+        const QSignalBlocker blocker(slider);
+        const int shown = slider->value();
+        slider->setValue(*value);
+        if (slider->value() != shown)
+            *value = slider->value();
+    }
+}
+
+void MainWindow::on_comboBox_enhance_currentIndexChanged(int index)
+{
+    glWidget->enhancementMode = index;
+    showParameterSliders();
+    showEnhancement();
+}
+
+void MainWindow::on_horizontalSlider_param1_valueChanged(int value)
+{
+    currentParameters(*glWidget).strength = value;
+    showEnhancement();
+}
+
+void MainWindow::on_horizontalSlider_param2_valueChanged(int value)
+{
+    currentParameters(*glWidget).smooth = value;
+    showEnhancement();
+}
+
+void MainWindow::on_lineEdit_param1_editingFinished()
+{
+    takeEntry(ui->lineEdit_param1, ui->horizontalSlider_param1,
+              currentParameters(*glWidget).strength);
+    updateParamSliders();
+}
+
+void MainWindow::on_lineEdit_param2_editingFinished()
+{
+    takeEntry(ui->lineEdit_param2, ui->horizontalSlider_param2,
+              currentParameters(*glWidget).smooth);
+    updateParamSliders();
+}
+
+void MainWindow::updateParamLineEdits()
+{
+    const GLWidget::EnhancementParameters &parameters = currentParameters(*glWidget);
+    ui->lineEdit_param1->setText(QString::number(parameters.strength));
+    ui->lineEdit_param2->setText(QString::number(parameters.smooth));
+}
+
+void MainWindow::updateParamSliders()
+{
+    const GLWidget::EnhancementParameters &parameters = currentParameters(*glWidget);
+    ui->horizontalSlider_param1->setValue(parameters.strength);
+    ui->horizontalSlider_param2->setValue(parameters.smooth);
+}
+
+void MainWindow::on_actionScreenshot_triggered()
+{
+    // Caption and filter are fixed texts, outside the translation lookup.
+    QString fileName = dialogs->getSaveFileName(this, QStringLiteral("Abbild speichern"), QString(),
+                                                QStringLiteral("Bilddateien (*.jpg *.png *.bmp)"));
+    if (fileName.isEmpty())
+        return;
+    if (QFileInfo(fileName).suffix().isEmpty())
+        fileName +=
+            fileName.endsWith(QLatin1Char('.')) ? QLatin1String("png") : QLatin1String(".png");
+    glWidget->updateGL();
+    const QImage frame = glWidget->grabFramebuffer();
+    const QString problem = frame.isNull()
+                                ? tr("the view could not be drawn")
+                                : writeImage(frame.convertToFormat(QImage::Format_RGB32), fileName);
+    if (!problem.isEmpty())
+        dialogs->information(this, tr("Error"),
+                             tr("The screenshot could not be saved as %1: %2.")
+                                 .arg(QDir::toNativeSeparators(fileName), problem),
+                             QMessageBox::Ok);
+}

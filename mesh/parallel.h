@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <thread>
+#include <vector>
+
+// Splits [0, count) into consecutive parts, one per core but none smaller than `minimumPart`,
+// runs work(first, last) on each part (the last on the calling thread) and returns when all are
+// done. A count below twice `minimumPart` runs on the calling thread alone.
+template <typename Work> void forEachPart(qsizetype count, qsizetype minimumPart, const Work &work)
+{
+    const qsizetype cores = qsizetype(std::max(std::thread::hardware_concurrency(), 1u));
+    const qsizetype parts =
+        std::clamp(count / std::max(minimumPart, qsizetype(1)), qsizetype(1), cores);
+    std::vector<std::thread> threads;
+    threads.reserve(size_t(parts - 1));
+    for (qsizetype part = 0; part < parts; ++part) {
+        const qsizetype first = count * part / parts;
+        const qsizetype last = count * (part + 1) / parts;
+        if (part + 1 < parts)
+            threads.emplace_back(work, first, last);
+        else
+            work(first, last);
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+}

@@ -1,0 +1,26 @@
+#include "scene/viewfit.h"
+
+#include "mesh/unitvector.h"
+
+#include <QtMath>
+
+#include <algorithm>
+#include <cmath>
+
+double enclosingRadius(const QList<QVector3D> &vertices, const QMatrix4x4 &artefactMatrix)
+{
+    double radius = 0;
+    for (const QVector3D &v : vertices)
+        radius = std::max(radius, preciseLength(artefactMatrix.map(v)));
+    return radius;
+}
+
+double fittingDistance(double radius, QSize size, double fill)
+{
+    // The sphere's outline on the screen is a circle of tan(asin(radius / distance)) in units of
+    // the distance to the image plane; the smaller half side of the view spans tan(30 degrees),
+    // times the aspect where the view is narrower than high.
+    const double aspect = double(std::max(size.width(), 1)) / std::max(size.height(), 1);
+    const double halfSide = std::tan(qDegreesToRadians(30.0)) * std::min(aspect, 1.0);
+    return radius / std::sin(std::atan(fill * halfSide));
+}

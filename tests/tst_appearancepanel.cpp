@@ -1,0 +1,414 @@
+// Colours, display switches, the Visual Enhancements and the screenshot, driven through the
+// window's menus, fields and sliders and checked in the view's picture and in the files written.
+#include "meshfixtures.h"
+#include "panelwindow.h"
+
+#include <QImageReader>
+#include <QtTest>
+
+namespace {
+
+// A square of side 80 around the origin in the plane z = 0, facing the default camera, with two
+// triangles in each quarter so that no corner of the square lies in the middle of the view.
+MeshGeometry square(const QVector3D &color = QVector3D(1, 1, 1))
+{
+    MeshGeometry geometry;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            geometry.vertices << QVector3D(40.0f * float(x), 40.0f * float(y), 0);
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 2; ++x) {
+            const int v = 3 * y + x;
+            geometry.indices << v << v + 1 << v + 4 << v << v + 4 << v + 3;
+        }
+    }
+    geometry.colors = QList<QVector3D>(geometry.vertices.size(), color);
+    return geometry;
+}
+
+// A roof: two slopes meeting along a ridge, so that the enhancements have a crease to show.
+MeshGeometry roof()
+{
+    return {{{-40, -40, 0}, {0, -40, 20}, {40, -40, 0}, {-40, 40, 0}, {0, 40, 20}, {40, 40, 0}},
+            {0, 1, 4, 0, 4, 3, 1, 2, 5, 1, 5, 4},
+            QList<QVector3D>(6, QVector3D(1, 1, 1))};
+}
+
+QRgb middle(const QImage &image)
+{
+    return image.pixel(image.width() / 2 + 7, image.height() / 2 + 5);
+}
+
+bool near(QRgb pixel, const QColor &expected, int tolerance = 3)
+{
+    return qAbs(qRed(pixel) - expected.red()) <= tolerance &&
+           qAbs(qGreen(pixel) - expected.green()) <= tolerance &&
+           qAbs(qBlue(pixel) - expected.blue()) <= tolerance;
+}
+
+QString describe(QRgb pixel)
+{
+    return QStringLiteral("(%1, %2, %3)").arg(qRed(pixel)).arg(qGreen(pixel)).arg(qBlue(pixel));
+}
+
+void typeInto(QLineEdit *field, const QString &text)
+{
+    field->selectAll();
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+QList<int> shownParameters(const Ui::MainWindow &ui)
+{
+    return {ui.horizontalSlider_param1->value(), ui.lineEdit_param1->text().toInt(),
+            ui.horizontalSlider_param2->value(), ui.lineEdit_param2->text().toInt()};
+}
+
+} // namespace
+
+class TestAppearancePanel : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain() { QSurfaceFormat::setDefaultFormat(GLWidget::surfaceFormat()); }
+
+private slots:
+    void colourChoicesShow();
+    void vertexColoursAndEnhancementReachThePicture();
+    void cancelledColourDialogsChangeNothing_data();
+    void cancelledColourDialogsChangeNothing();
+    void annotationsSwitch();
+    void eachModeKeepsItsParameters();
+    void slidersRecomputeTheEnhancement();
+    void modeBeyondTheFourStaysInItsPairs();
+    void parameterFields_data();
+    void parameterFields();
+    void screenshotWritesTheView_data();
+    void screenshotWritesTheView();
+    void screenshotFailuresAreReported_data();
+    void screenshotFailuresAreReported();
+};
+
+// The artefact colour shows on the unlit mesh, the two background colours at the bottom and the
+// top of the view; the dialogs start at white and black, the background ones titled and parented.
+void TestAppearancePanel::colourChoicesShow()
+{
+    PanelWindow w(square());
+    w.ui.checkBox_lightingSwitch->click();
+    w.dialogs.answers = {QColor(255, 0, 0), QColor(0, 0, 255), QColor(0, 255, 0)};
+    w.frame();
+    w.ui.actionArtefact->trigger();
+    w.ui.actionBackground->trigger();
+    const QImage image = w.frame();
+
+    QVERIFY2(near(middle(image), QColor(255, 0, 0)), qPrintable(describe(middle(image))));
+    const QRgb bottom = image.pixel(2, image.height() - 1), top = image.pixel(2, 0);
+    QVERIFY2(qBlue(bottom) > 240 && qGreen(bottom) < 15, qPrintable(describe(bottom)));
+    QVERIFY2(qGreen(top) > 240 && qBlue(top) < 15, qPrintable(describe(top)));
+
+    QCOMPARE(w.dialogs.asked.size(), 3);
+    const AskedDialog &artefact = w.dialogs.asked[0];
+    QCOMPARE(artefact.kind, QStringLiteral("getColor"));
+    QCOMPARE(artefact.initial.value<QColor>(), QColor(Qt::white));
+    QVERIFY(!artefact.parent);
+    QCOMPARE(artefact.title, QString());
+    const QStringList titles{QStringLiteral("Choose the color for the lower half of the viewport"),
+                             QStringLiteral("Choose the color for the upper half of the viewport")};
+    for (int i = 0; i < 2; ++i) {
+        const AskedDialog &background = w.dialogs.asked[i + 1];
+        QCOMPARE(background.initial.value<QColor>(), QColor(Qt::black));
+        QCOMPARE(background.parent, &w.window);
+        QCOMPARE(background.title, titles[i]);
+    }
+
+    // The dialogs start at white and black whatever the colours are now.
+    w.dialogs.asked.clear();
+    w.ui.actionArtefact->trigger();
+    w.ui.actionBackground->trigger();
+    QCOMPARE(w.dialogs.asked[0].initial.value<QColor>(), QColor(Qt::white));
+    QCOMPARE(w.dialogs.asked[1].initial.value<QColor>(), QColor(Qt::black));
+}
+
+// Both reach the GPU: the vertex colours replace the flat colour, and an enhancement recolours
+// the surface ("bright edges" turns a flat one black).
+void TestAppearancePanel::vertexColoursAndEnhancementReachThePicture()
+{
+    PanelWindow w(square(QVector3D(0, 1, 0)));
+    w.ui.checkBox_lightingSwitch->click();
+    QVERIFY(near(middle(w.frame()), Qt::white));
+    w.ui.checkBox_vertexColors->click();
+    QVERIFY(w.view.vertexColors);
+    QVERIFY2(near(middle(w.frame()), Qt::green), qPrintable(describe(middle(w.frame()))));
+    w.ui.comboBox_enhance->setCurrentIndex(2);
+    QVERIFY2(near(middle(w.frame()), Qt::black), qPrintable(describe(middle(w.frame()))));
+    w.ui.comboBox_enhance->setCurrentIndex(0);
+    w.ui.checkBox_vertexColors->click();
+    QVERIFY(near(middle(w.frame()), Qt::white));
+}
+
+void TestAppearancePanel::cancelledColourDialogsChangeNothing_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QVariantList>("answers"); // a null entry cancels
+    QTest::addColumn<QVector3D>("flatColor");
+    QTest::addColumn<QVector3D>("lower");
+    QTest::addColumn<QVector3D>("upper");
+
+    const QVector3D red(1, 0, 0), grey(0.5f, 0.5f, 0.5f), white(1, 1, 1), blue(0, 0, 1);
+    QTest::newRow("artefact cancelled")
+        << "actionArtefact" << QVariantList{QVariant()} << red << grey << grey;
+    QTest::newRow("artefact chosen")
+        << "actionArtefact" << QVariantList{QColor(Qt::white)} << white << grey << grey;
+    QTest::newRow("lower background cancelled")
+        << "actionBackground" << QVariantList{QVariant(), QColor(Qt::blue)} << red << grey << grey;
+    QTest::newRow("upper background cancelled")
+        << "actionBackground" << QVariantList{QColor(Qt::blue), QVariant()} << red << blue << grey;
+    QTest::newRow("both backgrounds chosen")
+        << "actionBackground" << QVariantList{QColor(Qt::blue), QColor(Qt::white)} << red << blue
+        << white;
+}
+
+void TestAppearancePanel::cancelledColourDialogsChangeNothing()
+{
+    QFETCH(QString, action);
+    QFETCH(QVariantList, answers);
+    QFETCH(QVector3D, flatColor);
+    QFETCH(QVector3D, lower);
+    QFETCH(QVector3D, upper);
+
+    PanelWindow w;
+    theMesh->flatColor = QVector3D(1, 0, 0);
+    w.view.backgroundLowerColor = w.view.backgroundUpperColor = QVector3D(0.5f, 0.5f, 0.5f);
+    w.dialogs.answers = answers;
+    w.window.findChild<QAction *>(action)->trigger();
+    QCOMPARE(theMesh->flatColor, flatColor);
+    QVERIFY(qFuzzyCompare(w.view.backgroundLowerColor, lower));
+    QVERIFY(qFuzzyCompare(w.view.backgroundUpperColor, upper));
+}
+
+void TestAppearancePanel::annotationsSwitch()
+{
+    PanelWindow w;
+    w.ui.checkBox_annotations->click();
+    QVERIFY(w.view.paintAnnotations);
+    w.ui.checkBox_annotations->click();
+    QVERIFY(!w.view.paintAnnotations);
+}
+
+// "dark valleys" shows 60 and 5, "dark edges" 25 and 2; a changed value stays with its mode;
+// choosing the mode already shown changes nothing.
+void TestAppearancePanel::eachModeKeepsItsParameters()
+{
+    PanelWindow w(roof());
+    const QList<float> none = theMesh->enhancementFactors;
+    w.ui.comboBox_enhance->setCurrentIndex(3);
+    QCOMPARE(w.view.enhancementMode, 3);
+    QCOMPARE(shownParameters(w.ui), (QList<int>{60, 60, 5, 5}));
+    w.ui.comboBox_enhance->setCurrentIndex(1);
+    QCOMPARE(shownParameters(w.ui), (QList<int>{25, 25, 2, 2}));
+    w.ui.horizontalSlider_param1->setValue(40);
+    w.ui.comboBox_enhance->setCurrentIndex(2);
+    QCOMPARE(shownParameters(w.ui), (QList<int>{25, 25, 2, 2}));
+    w.ui.comboBox_enhance->setCurrentIndex(1);
+    QCOMPARE(shownParameters(w.ui), (QList<int>{40, 40, 2, 2}));
+    QCOMPARE(w.view.enhancementParameters[1].strength, 40);
+    QCOMPARE(w.view.enhancementParameters[2].strength, 25);
+
+    w.ui.comboBox_enhance->setCurrentIndex(0);
+    QCOMPARE(theMesh->enhancementFactors, none);
+    QCOMPARE(shownParameters(w.ui), (QList<int>{0, 0, 0, 0}));
+
+    theMesh->enhancementFactors.fill(0.5f);
+    w.ui.comboBox_enhance->setCurrentIndex(0);
+    QCOMPARE(theMesh->enhancementFactors, QList<float>(6, 0.5f));
+}
+
+// Every slider move recomputes the enhancement of the current mode with its new value.
+void TestAppearancePanel::slidersRecomputeTheEnhancement()
+{
+    PanelWindow w(roof());
+    Mesh expected;
+    expected.setGeometry(roof());
+    w.ui.comboBox_enhance->setCurrentIndex(3);
+    expected.enhance(3, 60, 5);
+    QCOMPARE(theMesh->enhancementFactors, expected.enhancementFactors);
+    w.ui.horizontalSlider_param1->setValue(10);
+    expected.enhance(3, 10, 5);
+    QCOMPARE(theMesh->enhancementFactors, expected.enhancementFactors);
+    QCOMPARE(w.ui.lineEdit_param1->text(), QStringLiteral("10"));
+    w.ui.horizontalSlider_param2->setValue(0);
+    expected.enhance(3, 10, 0);
+    QCOMPARE(theMesh->enhancementFactors, expected.enhancementFactors);
+    QCOMPARE(w.ui.lineEdit_param2->text(), QStringLiteral("0"));
+    QVERIFY(expected.enhancementFactors != QList<float>(6, 1.0f));
+}
+
+// A mode no combo item has (from a hand-edited settings file, say) acts as no enhancement, and
+// the sliders reach the last pair, never the memory beyond the four.
+void TestAppearancePanel::modeBeyondTheFourStaysInItsPairs()
+{
+    PanelWindow w(roof());
+    w.view.enhancementMode = 7;
+    w.ui.horizontalSlider_param1->setValue(30);
+    QCOMPARE(w.view.enhancementParameters[3].strength, 30);
+    QCOMPARE(w.ui.lineEdit_param1->text(), QStringLiteral("30"));
+    QCOMPARE(theMesh->enhancementFactors, QList<float>(6, 1.0f));
+}
+
+void TestAppearancePanel::parameterFields_data()
+{
+    QTest::addColumn<int>("mode"); // chosen before typing
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("stored");
+
+    QTest::newRow("strength above 99") << 1 << "lineEdit_param1"
+                                       << "150"
+                                       << "99" << 99;
+    QTest::newRow("strength below 0") << 1 << "lineEdit_param1"
+                                      << "-5"
+                                      << "0" << 0;
+    QTest::newRow("strength in range") << 1 << "lineEdit_param1"
+                                       << "37"
+                                       << "37" << 37;
+    QTest::newRow("blanks and a sign") << 1 << "lineEdit_param1"
+                                       << " +8 "
+                                       << "8" << 8;
+    QTest::newRow("smooth above 10") << 3 << "lineEdit_param2"
+                                     << "12"
+                                     << "10" << 10;
+    QTest::newRow("smooth below 0") << 3 << "lineEdit_param2"
+                                    << "-1"
+                                    << "0" << 0;
+    QTest::newRow("letters store 0, the slider moves and shows it") << 1 << "lineEdit_param1"
+                                                                    << "abc"
+                                                                    << "0" << 0;
+    QTest::newRow("a fraction is no integer") << 1 << "lineEdit_param1"
+                                              << "3.5"
+                                              << "0" << 0;
+    QTest::newRow("too large for an int") << 1 << "lineEdit_param1"
+                                          << "99999999999"
+                                          << "0" << 0;
+    // Nothing moves the slider, already at 0, so the field keeps what was typed.
+    QTest::newRow("letters over a slider at 0 stay") << 0 << "lineEdit_param1"
+                                                     << "abc"
+                                                     << "abc" << 0;
+}
+
+void TestAppearancePanel::parameterFields()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(int, stored);
+
+    PanelWindow w(roof());
+    w.ui.comboBox_enhance->setCurrentIndex(1); // the sliders now show the pair of the mode
+    w.ui.comboBox_enhance->setCurrentIndex(mode);
+    const bool strength = field == QLatin1String("lineEdit_param1");
+    typeInto(w.window.findChild<QLineEdit *>(field), typed);
+
+    const GLWidget::EnhancementParameters &parameters = w.view.enhancementParameters[size_t(mode)];
+    QCOMPARE(strength ? parameters.strength : parameters.smooth, stored);
+    QCOMPARE((strength ? w.ui.lineEdit_param1 : w.ui.lineEdit_param2)->text(), shown);
+    QCOMPARE((strength ? w.ui.horizontalSlider_param1 : w.ui.horizontalSlider_param2)->value(),
+             stored);
+    Mesh expected;
+    expected.setGeometry(roof());
+    expected.enhance(mode, parameters.strength, parameters.smooth);
+    QCOMPARE(theMesh->enhancementFactors, expected.enhancementFactors);
+}
+
+void TestAppearancePanel::screenshotWritesTheView_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QByteArray>("format");
+
+    QTest::newRow("PNG") << "shot.png"
+                         << "shot.png" << QByteArray("png");
+    QTest::newRow("JPEG") << "shot.jpg"
+                          << "shot.jpg" << QByteArray("jpeg");
+    QTest::newRow("BMP in capitals") << "SHOT.BMP"
+                                     << "SHOT.BMP" << QByteArray("bmp");
+    QTest::newRow("no suffix gets .png") << "shot"
+                                         << "shot.png" << QByteArray("png");
+    QTest::newRow("a trailing dot too") << "shot."
+                                        << "shot.png" << QByteArray("png");
+}
+
+void TestAppearancePanel::screenshotWritesTheView()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, format);
+
+    PanelWindow w(square());
+    const QSize viewSize = w.frame().size();
+    QTemporaryDir directory;
+    w.dialogs.answers = {directory.filePath(name)};
+    w.ui.actionScreenshot->trigger();
+
+    QCOMPARE(w.dialogs.asked.size(), 1);
+    const AskedDialog &asked = w.dialogs.asked.first();
+    QCOMPARE(asked.kind, QStringLiteral("getSaveFileName"));
+    QCOMPARE(asked.parent, &w.window);
+    QCOMPARE(asked.title, QStringLiteral("Abbild speichern"));
+    QCOMPARE(asked.initial.toString(), QString());
+    QCOMPARE(asked.filter, QStringLiteral("Bilddateien (*.jpg *.png *.bmp)"));
+
+    QCOMPARE(QDir(directory.path()).entryList(QDir::Files), QStringList{written});
+    QImageReader reader(directory.filePath(written));
+    QCOMPARE(reader.format(), format);
+    const QImage image = reader.read();
+    QCOMPARE(image.size(), viewSize);
+    QVERIFY(qGray(middle(image)) > 60); // the lit square
+    QVERIFY(qGray(image.pixel(1, 1)) < 8);
+}
+
+void TestAppearancePanel::screenshotFailuresAreReported_data()
+{
+    QTest::addColumn<QString>("name"); // in a fresh folder holding "file" and "full.png"
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("unknown suffix") << "shot.xyz"
+                                    << "\"xyz\" names no image format";
+    QTest::newRow("folder that is a file") << "file/shot.png"
+                                           << "Not a directory";
+    QTest::newRow("full disk") << "full.png"
+                               << "No space left on device";
+}
+
+// The user learns which file failed and why; no file is left behind.
+void TestAppearancePanel::screenshotFailuresAreReported()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+
+    QTemporaryDir directory;
+    QFile(directory.filePath(QStringLiteral("file"))).open(QIODevice::WriteOnly);
+    QVERIFY(
+        QFile::link(QStringLiteral("/dev/full"), directory.filePath(QStringLiteral("full.png"))));
+    const QStringList before = QDir(directory.path()).entryList(QDir::Files | QDir::System);
+
+    PanelWindow w(square());
+    w.frame();
+    const QString fileName = directory.filePath(name);
+    w.dialogs.answers = {fileName};
+    w.ui.actionScreenshot->trigger();
+
+    QCOMPARE(w.dialogs.asked.size(), 2);
+    const AskedDialog &error = w.dialogs.asked.last();
+    QCOMPARE(error.kind, QStringLiteral("information"));
+    QCOMPARE(error.parent, &w.window);
+    QCOMPARE(error.title, QStringLiteral("Error"));
+    QCOMPARE(error.buttons, QMessageBox::Ok);
+    QVERIFY2(error.text.contains(fileName) && error.text.contains(reason), qPrintable(error.text));
+    QCOMPARE(QDir(directory.path()).entryList(QDir::Files | QDir::System), before);
+}
+
+QTEST_MAIN(TestAppearancePanel)
+#include "tst_appearancepanel.moc"

@@ -1,0 +1,376 @@
+// The Rotation panel and Fit to view, driven through the window's buttons, fields and menu.
+#include "panelwindow.h"
+#include "scene/camera.h"
+
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+// Chooses the rotation step as a user does: a step button, or text typed into the custom field
+// and Return.
+void chooseStep(Ui::MainWindow &ui, const QString &step)
+{
+    for (QRadioButton *button :
+         {ui.radioButton, ui.radioButton_2, ui.radioButton_3, ui.radioButton_4, ui.radioButton_5}) {
+        if (button->text() == step) {
+            button->click();
+            return;
+        }
+    }
+    ui.lineEdit->clear();
+    QTest::keyClicks(ui.lineEdit, step);
+    QTest::keyClick(ui.lineEdit, Qt::Key_Return);
+}
+
+QPushButton *button(Ui::MainWindow &ui, const QString &name)
+{
+    return ui.centralWidget->findChild<QPushButton *>(name);
+}
+
+QStringList infoPanel(const Ui::MainWindow &ui)
+{
+    return {ui.label_infoTriangle_2->text(), ui.label_infoHeight_2->text(),
+            ui.label_infoWidth_2->text(), ui.label_infoDepth_2->text()};
+}
+
+// The smallest rectangle around the pixels that differ from the background colour of the
+// top-left corner.
+QRect artefactPixels(const QImage &image)
+{
+    const QRgb background = image.pixel(0, 0);
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != background)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// The window shown off screen and made the active one, so that focus and shortcuts work as in
+// front of a user, whatever other windows the display shows meanwhile.
+void activate(PanelWindow &w)
+{
+    w.frame();
+    QApplication::setActiveWindow(&w.window);
+    QVERIFY(w.window.isActiveWindow());
+}
+
+// A flat diamond with its corners `radius` from the origin on the x and y axes, in the plane
+// z = 0, facing the default camera.
+MeshGeometry diamond(float radius)
+{
+    return {{{0, -radius, 0}, {radius, 0, 0}, {0, radius, 0}, {-radius, 0, 0}},
+            {0, 1, 2, 0, 2, 3},
+            QList<QVector3D>(4, {1, 1, 1})};
+}
+
+} // namespace
+
+class TestRotationPanel : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain() { QSurfaceFormat::setDefaultFormat(GLWidget::surfaceFormat()); }
+
+private slots:
+    void cameraSteps_data();
+    void cameraSteps();
+    void customStepIsChosenWhenEditingEnds();
+    void artefactTurnsAboutItsCentre_data();
+    void artefactTurnsAboutItsCentre();
+    void quarterTurnSwapsHeightAndWidth();
+    void turnWithTheEyeAtTheOriginKeepsTheArtefactWhole();
+    void resetAnswers_data();
+    void resetAnswers();
+    void infoPanelNumbers_data();
+    void infoPanelNumbers();
+    void fitToViewFramesTinyAndHugeArtefacts_data();
+    void fitToViewFramesTinyAndHugeArtefacts();
+};
+
+void TestRotationPanel::cameraSteps_data()
+{
+    QTest::addColumn<QString>("step"); // a step button's text, else typed into the custom field
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<double>("azimuth"); // before, then expected after
+    QTest::addColumn<double>("elevation");
+    QTest::addColumn<double>("expectedAzimuth");
+    QTest::addColumn<double>("expectedElevation");
+
+    const QString degrees = QStringLiteral("\u00b0");
+    QTest::newRow("up 90 from 0") << "90" + degrees << "pushButton_up" << 0.0 << 0.0 << 0.0
+                                  << -90.0;
+    QTest::newRow("up again stays at -90")
+        << "90" + degrees << "pushButton_up" << 0.0 << -90.0 << 0.0 << -90.0;
+    QTest::newRow("down 10") << "10" + degrees << "pushButton_down" << 0.0 << 5.0 << 0.0 << 15.0;
+    QTest::newRow("right 45 from 350")
+        << "45" + degrees << "pushButton_right" << 350.0 << 0.0 << 35.0 << 0.0;
+    QTest::newRow("left 1 from 0")
+        << "1" + degrees << "pushButton_left" << 0.0 << 0.0 << 359.0 << 0.0;
+    QTest::newRow("right 180") << "180" + degrees << "pushButton_right" << 270.0 << 0.0 << 90.0
+                               << 0.0;
+    QTest::newRow("custom 2.5e1 with blanks") << " 2.5e1 "
+                                              << "pushButton_right" << 0.0 << 0.0 << 25.0 << 0.0;
+    QTest::newRow("custom negative reverses") << "-30"
+                                              << "pushButton_right" << 0.0 << 0.0 << 330.0 << 0.0;
+    QTest::newRow("custom negative reverses up") << "-30"
+                                                 << "pushButton_up" << 0.0 << 0.0 << 0.0 << 30.0;
+    // What is no number in the C locale turns by 0.
+    QTest::newRow("comma as decimal separator") << "12,5"
+                                                << "pushButton_right" << 10.0 << 0.0 << 10.0 << 0.0;
+    QTest::newRow("group separator") << "1,000"
+                                     << "pushButton_left" << 10.0 << 0.0 << 10.0 << 0.0;
+    QTest::newRow("letters") << "abc"
+                             << "pushButton_down" << 10.0 << 20.0 << 10.0 << 20.0;
+    QTest::newRow("empty") << ""
+                           << "pushButton_right" << 10.0 << 0.0 << 10.0 << 0.0;
+    QTest::newRow("infinity") << "inf"
+                              << "pushButton_right" << 10.0 << 0.0 << 10.0 << 0.0;
+    QTest::newRow("not a number") << "nan"
+                                  << "pushButton_up" << 10.0 << 20.0 << 10.0 << 20.0;
+    QTest::newRow("beyond single precision") << "1e39"
+                                             << "pushButton_right" << 10.0 << 0.0 << 10.0 << 0.0;
+    // Whole turns drop out: 1e30 in single precision is 120 more than a multiple of 360.
+    QTest::newRow("huge step turns by its remainder")
+        << "1e30"
+        << "pushButton_right" << 10.0 << 0.0 << 130.0 << 0.0;
+    QTest::newRow("huge negative step") << "-1e30"
+                                        << "pushButton_right" << 10.0 << 0.0 << 250.0 << 0.0;
+    QTest::newRow("a turn and a half degree") << "720.5"
+                                              << "pushButton_down" << 0.0 << 10.0 << 0.0 << 10.5;
+}
+
+void TestRotationPanel::cameraSteps()
+{
+    QFETCH(QString, step);
+    QFETCH(QString, button);
+    QFETCH(double, azimuth);
+    QFETCH(double, elevation);
+    QFETCH(double, expectedAzimuth);
+    QFETCH(double, expectedElevation);
+
+    PanelWindow w;
+    w.view.camHorizontalRotation = azimuth;
+    w.view.camVerticalRotation = elevation;
+    const QMatrix4x4 artefact = w.view.artefactMatrix;
+    chooseStep(w.ui, step);
+    ::button(w.ui, button)->click();
+    QCOMPARE(w.view.camHorizontalRotation, expectedAzimuth);
+    QCOMPARE(w.view.camVerticalRotation, expectedElevation);
+    QCOMPARE(w.view.artefactMatrix, artefact);
+}
+
+void TestRotationPanel::customStepIsChosenWhenEditingEnds()
+{
+    PanelWindow w;
+    QTest::keyClicks(w.ui.lineEdit, QStringLiteral("5"));
+    w.ui.pushButton_right->click();
+    QCOMPARE(w.view.camHorizontalRotation, 90.0); // still the 90 degrees step
+    QVERIFY(w.ui.radioButton_4->isChecked());
+
+    activate(w);
+    w.ui.lineEdit->setFocus();
+    w.ui.pushButton_left->setFocus(); // focus leaves the field
+    QVERIFY(w.ui.radioButton_6->isChecked());
+    QVERIFY(!w.ui.radioButton_4->isChecked());
+    w.ui.pushButton_left->click();
+    QCOMPARE(w.view.camHorizontalRotation, 85.0);
+}
+
+void TestRotationPanel::artefactTurnsAboutItsCentre_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<bool>("restored"); // the artefact ends as it began
+
+    const QString degrees = QStringLiteral("\u00b0");
+    QTest::newRow("clock and cclock")
+        << "45" + degrees << QStringList{"pushButton_clock", "pushButton_cclock"} << true;
+    QTest::newRow("twice 180") << "180" + degrees
+                               << QStringList{"pushButton_clock", "pushButton_clock"} << true;
+    QTest::newRow("custom 0") << "0" << QStringList{"pushButton_clock"} << true;
+    QTest::newRow("custom -30 turns back") << "-30" << QStringList{"pushButton_clock"} << false;
+    QTest::newRow("once 10") << "10" + degrees << QStringList{"pushButton_cclock"} << false;
+}
+
+void TestRotationPanel::artefactTurnsAboutItsCentre()
+{
+    QFETCH(QString, step);
+    QFETCH(QStringList, buttons);
+    QFETCH(bool, restored);
+
+    PanelWindow w;
+    w.view.camHorizontalRotation = 30;
+    w.view.camVerticalRotation = -20;
+    const QVector3D centre = theMesh->center;
+    const QMatrix4x4 before = w.view.artefactMatrix;
+    chooseStep(w.ui, step);
+    for (const QString &name : buttons)
+        button(w.ui, name)->click();
+
+    const QMatrix4x4 &after = w.view.artefactMatrix;
+    QVERIFY((after.map(centre) - before.map(centre)).length() < 1e-4f);
+    // About the eye's line to the origin: a point on that axis through the centre stays put.
+    const QVector3D eye = orbitCamera(30, -20, 150, QVector3D()).position;
+    QVERIFY((after.map(centre + eye) - before.map(centre + eye)).length() < 1e-3f);
+    const bool same =
+        (after.map(QVector3D(30, 0, 0)) - before.map(QVector3D(30, 0, 0))).length() < 1e-3f;
+    QCOMPARE(same, restored);
+}
+
+// Part of the information panel: after a reset with Yes, one quarter turn clockwise exchanges
+// the height and the width; the camera buttons change nothing there.
+void TestRotationPanel::quarterTurnSwapsHeightAndWidth()
+{
+    PanelWindow w;
+    w.dialogs.answers = {int(QMessageBox::Yes)};
+    w.ui.pushButton_center->click();
+    QCOMPARE(infoPanel(w.ui), (QStringList{"4", "20 mm", "30 mm", "10 mm"}));
+    w.ui.pushButton_clock->click();
+    QCOMPARE(infoPanel(w.ui), (QStringList{"4", "30 mm", "20 mm", "10 mm"}));
+    w.ui.pushButton_right->click();
+    w.ui.pushButton_up->click();
+    QCOMPARE(infoPanel(w.ui), (QStringList{"4", "30 mm", "20 mm", "10 mm"}));
+}
+
+// Zoomed to the look-at point at the origin the eye has no direction to the origin; the turn
+// then goes about the line of sight instead of flattening the artefact.
+void TestRotationPanel::turnWithTheEyeAtTheOriginKeepsTheArtefactWhole()
+{
+    PanelWindow w;
+    w.view.setZoomLevel(0, false);
+    w.ui.pushButton_clock->click();
+    QCOMPARE(infoPanel(w.ui), (QStringList{"4", "30 mm", "20 mm", "10 mm"}));
+    QVERIFY(qFuzzyCompare(w.view.artefactMatrix.determinant(), 1.0));
+}
+
+void TestRotationPanel::resetAnswers_data()
+{
+    QTest::addColumn<QVariant>("answer"); // null: the box closed with Escape
+    QTest::addColumn<bool>("artefactReset");
+    QTest::addColumn<bool>("cameraReset");
+
+    QTest::newRow("Yes") << QVariant(int(QMessageBox::Yes)) << true << true;
+    QTest::newRow("No") << QVariant(int(QMessageBox::No)) << false << true;
+    QTest::newRow("Cancel") << QVariant(int(QMessageBox::Cancel)) << false << false;
+    QTest::newRow("Escape") << QVariant() << false << false;
+}
+
+void TestRotationPanel::resetAnswers()
+{
+    QFETCH(QVariant, answer);
+    QFETCH(bool, artefactReset);
+    QFETCH(bool, cameraReset);
+
+    PanelWindow w;
+    QMatrix4x4 turned;
+    turned.rotate(40, 1, 1, 0);
+    w.view.artefactMatrix = turned;
+    w.view.camHorizontalRotation = 45;
+    w.view.camVerticalRotation = 30;
+    w.view.camDistanceToOrigin = 300;
+    w.view.camCenter = QVector3D(1, 2, 3);
+    w.dialogs.answers = {answer};
+    w.ui.pushButton_center->click();
+
+    QCOMPARE(w.dialogs.asked.size(), 1);
+    const AskedDialog &asked = w.dialogs.asked.first();
+    QCOMPARE(asked.kind, QStringLiteral("question"));
+    QCOMPARE(asked.parent, &w.window);
+    QCOMPARE(asked.title, QStringLiteral("Reset rotation?"));
+    QCOMPARE(asked.text, QStringLiteral("Camera rotation will be reset, shall the artefact "
+                                        "rotation also be reset?"));
+    QCOMPARE(asked.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+
+    QMatrix4x4 centred;
+    centred.translate(-theMesh->center);
+    QCOMPARE(w.view.artefactMatrix, artefactReset ? centred : turned);
+    const QList<double> camera{w.view.camHorizontalRotation, w.view.camVerticalRotation,
+                               w.view.camDistanceToOrigin};
+    QCOMPARE(camera, (cameraReset ? QList<double>{0, 0, 150} : QList<double>{45, 30, 300}));
+    QCOMPARE(w.view.camCenter, cameraReset ? QVector3D() : QVector3D(1, 2, 3));
+}
+
+void TestRotationPanel::infoPanelNumbers_data()
+{
+    QTest::addColumn<MeshGeometry>("geometry");
+    QTest::addColumn<QStringList>("shown");
+
+    QTest::newRow("whole millimetres")
+        << tetrahedron(30, 100, 10) << QStringList{"4", "100 mm", "30 mm", "10 mm"};
+    QTest::newRow("fractions") << tetrahedron(0.5f, 0.25f, 1.5f)
+                               << QStringList{"4", "0.25 mm", "0.5 mm", "1.5 mm"};
+    QTest::newRow("six significant digits")
+        << tetrahedron(123.45678f, 0.000123456789f, 99999.95f)
+        << QStringList{"4", "0.000123457 mm", "123.457 mm", "100000 mm"};
+    QTest::newRow("a million and more in exponent form")
+        << tetrahedron(1e6f, 2.5e7f, 1) << QStringList{"4", "2.5e+07 mm", "1e+06 mm", "1 mm"};
+    MeshGeometry twelve = tetrahedron();
+    for (int copy = 0; copy < 2; ++copy)
+        twelve.indices += tetrahedron().indices.mid(0, 12);
+    QTest::newRow("twelve triangles") << twelve << QStringList{"12", "20 mm", "30 mm", "10 mm"};
+    QTest::newRow("no mesh") << MeshGeometry() << QStringList{"0", "0 mm", "0 mm", "0 mm"};
+}
+
+void TestRotationPanel::infoPanelNumbers()
+{
+    QFETCH(MeshGeometry, geometry);
+    QFETCH(QStringList, shown);
+
+    QLocale::setDefault(QLocale(QLocale::German)); // decimal points in every locale
+    PanelWindow w(geometry);
+    QLocale::setDefault(QLocale::c());
+    QCOMPARE(infoPanel(w.ui), shown);
+}
+
+void TestRotationPanel::fitToViewFramesTinyAndHugeArtefacts_data()
+{
+    QTest::addColumn<float>("radius");
+    QTest::addColumn<bool>("byKey");
+
+    QTest::newRow("2 cm across in metres") << 0.01f << false;
+    QTest::newRow("4 m across in millimetres") << 2000.0f << true;
+    QTest::newRow("the default size") << 60.0f << false;
+}
+
+// The camera keeps its angles and looks at the origin from where the diamond, turned to face it,
+// spans 90 % of its enclosing sphere's outline on the smaller side of the view: the outline is a
+// little wider than the sphere's middle, where the corners lie.
+void TestRotationPanel::fitToViewFramesTinyAndHugeArtefacts()
+{
+    QFETCH(float, radius);
+    QFETCH(bool, byKey);
+
+    PanelWindow w(diamond(radius));
+    w.ui.checkBox_lightingSwitch->click(); // unlit: the diamond shows in one colour
+    w.view.camHorizontalRotation = 20;
+    w.view.camVerticalRotation = -10;
+    w.view.camCenter = QVector3D(5, 5, 5);
+    QMatrix4x4 facingTheCamera;
+    facingTheCamera.rotate(20, 0, 1, 0);
+    facingTheCamera.rotate(-10, 1, 0, 0);
+    w.view.artefactMatrix = facingTheCamera;
+    activate(w);
+
+    if (byKey)
+        QTest::keyClick(&w.window, Qt::Key_F);
+    else
+        w.ui.actionFitToView->trigger();
+    QCOMPARE(w.view.camCenter, QVector3D());
+    QCOMPARE(w.view.camHorizontalRotation, 20.0);
+    QCOMPARE(w.view.camVerticalRotation, -10.0);
+    const QImage image = w.frame();
+    const QRect diamond = artefactPixels(image);
+    const bool landscape = image.width() >= image.height();
+    const double span = landscape ? diamond.height() : diamond.width();
+    const double fill = span / std::min(image.width(), image.height());
+    const double expected = 0.9 * std::cos(std::asin(radius / w.view.camDistanceToOrigin));
+    QVERIFY2(std::abs(fill - expected) < 0.01, qPrintable(QString::number(fill)));
+    QVERIFY(QRect(QPoint(1, 1), image.size() - QSize(2, 2)).contains(diamond));
+}
+
+QTEST_MAIN(TestRotationPanel)
+#include "tst_rotationpanel.moc"

@@ -1,0 +1,106 @@
+// Framing the artefact and turning it about its centre, without a view: the maths of Fit to view
+// and of the clockwise and anticlockwise buttons.
+#include "scene/artefactturn.h"
+#include "scene/camera.h"
+#include "scene/viewfit.h"
+
+#include <QtTest>
+
+#include <cmath>
+
+class TestSceneFit : public QObject
+{
+    Q_OBJECT
+private slots:
+    void fittingDistanceFillsTheSmallerSide_data();
+    void fittingDistanceFillsTheSmallerSide();
+    void enclosingRadiusOfTinyAndHugeMeshes_data();
+    void enclosingRadiusOfTinyAndHugeMeshes();
+    void turnKeepsTheCentreAndTheAxis();
+    void turnAxisWithTheEyeAtTheOrigin();
+};
+
+void TestSceneFit::fittingDistanceFillsTheSmallerSide_data()
+{
+    QTest::addColumn<double>("radius");
+    QTest::addColumn<QSize>("size");
+
+    for (const double radius : {1e-3, 1.0, 5e3}) {
+        for (const QSize size : {QSize(800, 600), QSize(600, 800), QSize(500, 500)})
+            QTest::addRow("radius %g, %dx%d", radius, size.width(), size.height())
+                << radius << size;
+    }
+}
+
+// Seen from the fitted distance through the view's own projection, the sphere's outline spans
+// 90 % of the smaller side of the view, in a wide view and in a narrow one.
+void TestSceneFit::fittingDistanceFillsTheSmallerSide()
+{
+    QFETCH(double, radius);
+    QFETCH(QSize, size);
+
+    const double distance = fittingDistance(radius, size);
+    // Where the lines from the eye touch the sphere, in the plane through its centre.
+    const float reach = float(distance * std::tan(std::asin(radius / distance)));
+    const QMatrix4x4 toScreen = perspectiveProjection(size.width(), size.height()) *
+                                orbitCamera(0, 0, distance, QVector3D()).view;
+    const float width = toScreen.map(QVector3D(reach, 0, 0)).x() * float(size.width());
+    const float height = toScreen.map(QVector3D(0, reach, 0)).y() * float(size.height());
+    QCOMPARE(width, height); // a circle
+    QCOMPARE(width / float(std::min(size.width(), size.height())), 0.9f);
+}
+
+void TestSceneFit::enclosingRadiusOfTinyAndHugeMeshes_data()
+{
+    QTest::addColumn<float>("scale");
+    QTest::newRow("a coin in metres") << 0.01f;
+    QTest::newRow("a temple in millimetres") << 2e4f;
+}
+
+// The farthest vertex from the origin after the artefact transformation, at any scale.
+void TestSceneFit::enclosingRadiusOfTinyAndHugeMeshes()
+{
+    QFETCH(float, scale);
+
+    const QList<QVector3D> vertices = {QVector3D(1, 0, 0) * scale, QVector3D(0, 2, 0) * scale,
+                                       QVector3D(-1, -1, 3) * scale};
+    QMatrix4x4 placement;
+    placement.translate(QVector3D(0, 0, -3) * scale);
+    placement.rotate(90, 0, 1, 0);
+    QCOMPARE(float(enclosingRadius(vertices, QMatrix4x4())), float(std::sqrt(11.0)) * scale);
+    // (1, 0, 0) turns to (0, 0, -1), then moves to (0, 0, -4): the farthest now.
+    QCOMPARE(float(enclosingRadius(vertices, placement)), 4 * scale);
+    QCOMPARE(enclosingRadius({}, placement), 0.0);
+    QCOMPARE(fittingDistance(0, QSize(800, 600)), 0.0);
+}
+
+// The turn goes about an axis through the artefact's centre: the centre stays put, and so does
+// a point on the axis through it.
+void TestSceneFit::turnKeepsTheCentreAndTheAxis()
+{
+    QMatrix4x4 placed;
+    placed.translate(-5, 2, 1);
+    placed.rotate(30, 1, 0, 0);
+    const QVector3D centre(5, -2, 7);
+    const QVector3D axis(1, 2, 3);
+    const QMatrix4x4 turned = turnedArtefact(placed, centre, 70, axis);
+    QVERIFY((turned.map(centre) - placed.map(centre)).length() < 1e-4f);
+    QVERIFY((turned.map(centre + 4 * axis) - placed.map(centre + 4 * axis)).length() < 1e-4f);
+    QVERIFY((turned.map(centre + QVector3D(1, 0, 0)) - placed.map(centre + QVector3D(1, 0, 0)))
+                .length() > 0.5f);
+    QCOMPARE(turnedArtefact(placed, centre, 70, QVector3D()), placed);
+    // A short axis, as a scan in metres gives with the camera close, turns all the same.
+    QVERIFY(qFuzzyCompare(turnedArtefact(placed, centre, 70, axis * 1e-7f), turned));
+}
+
+// From the eye to the origin as a rule; with the eye at the origin, along the line of sight.
+void TestSceneFit::turnAxisWithTheEyeAtTheOrigin()
+{
+    const CameraPose far = orbitCamera(90, 0, 150, QVector3D());
+    QVERIFY((artefactTurnAxis(far) - QVector3D(-150, 0, 0)).length() < 1e-3f);
+    const CameraPose atOrigin = orbitCamera(90, 0, 0, QVector3D());
+    QVERIFY((artefactTurnAxis(atOrigin) - QVector3D(-1, 0, 0)).length() < 1e-6f);
+}
+
+QTEST_GUILESS_MAIN(TestSceneFit)
+#include "tst_scenefit.moc"
