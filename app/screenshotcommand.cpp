@@ -2,6 +2,7 @@
 
 #include "app/fittoview.h"
 #include "app/settingsbinding.h"
+#include "files/imagefile.h"
 #include "files/meshfile.h"
 #include "files/settingsfile.h"
 #include "mesh/mesh.h"
@@ -76,11 +77,8 @@ int saveScreenshot(const QString &imageFile, QSize size, const QString &meshFile
     if (frame.isNull())
         return failure(QStringLiteral("the view could not be rendered"));
 
-    QImageWriter writer(imageFile, format);
-    // PNG is lossless: zlib's faster levels cost a tenth more bytes and save half the encoding.
-    if (format == "png")
-        writer.setQuality(70);
-    if (!writer.write(frame.convertToFormat(QImage::Format_RGB32)))
-        return failure(QStringLiteral("cannot save '%1': %2").arg(imageFile, writer.errorString()));
+    const QString problem = writeImage(frame.convertToFormat(QImage::Format_RGB32), imageFile);
+    if (!problem.isEmpty())
+        return failure(QStringLiteral("cannot save '%1': %2").arg(imageFile, problem));
     return 0;
 }

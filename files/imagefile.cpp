@@ -18,6 +18,9 @@ QString writeImage(const QImage &image, const QString &fileName)
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
     QImageWriter writer(&file, format);
+    // PNG is lossless: zlib's faster levels cost a tenth more bytes and save half the encoding.
+    if (format == "png")
+        writer.setQuality(70);
     // The writer does not check that its last bytes reached the disk; flushing does.
     const bool written = writer.write(image) && file.flush();
     if (written)

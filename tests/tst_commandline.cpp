@@ -306,6 +306,11 @@ void TestCommandLine::screenshotFailures_data()
         << QStringList{QStringLiteral("--screenshot"), QStringLiteral("failed.png"),
                        QStringLiteral("missing.ply")}
         << QStringLiteral("cannot read the mesh");
+    // Every write to /dev/full fails as on a full disk.
+    QFile::link(QStringLiteral("/dev/full"), dir.filePath(QStringLiteral("full.png")));
+    QTest::newRow("full disk") << QStringList{QStringLiteral("--screenshot"),
+                                              QStringLiteral("full.png"), box}
+                               << QStringLiteral("No space left on device");
 }
 
 void TestCommandLine::screenshotFailures()
