@@ -15,3 +15,13 @@ template <typename T> void allocateLarge(QList<T> &list, qsizetype count)
     adviseHugePages(list.data(), size_t(count) * sizeof(T));
     list.resize(count);
 }
+
+// Resizes `list` to `count` elements, keeping its contents; a first allocation asks for huge
+// pages as allocateLarge() does.
+template <typename T> void growLarge(QList<T> &list, qsizetype count)
+{
+    if (list.isEmpty())
+        allocateLarge(list, count);
+    else
+        list.resize(count);
+}

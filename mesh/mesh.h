@@ -49,7 +49,7 @@ public:
     void computeNeighbours();
     void computeCenter();
 
-    // Extents of the vertices transformed by m, along y, x and z; 0 without vertices.
+    // Extents of the finite vertices transformed by m, along y, x and z; 0 without vertices.
     float height(const QMatrix4x4 &m) const { return extents(m).y(); }
     float width(const QMatrix4x4 &m) const { return extents(m).x(); }
     float depth(const QMatrix4x4 &m) const { return extents(m).z(); }
