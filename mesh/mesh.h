@@ -65,7 +65,3 @@ public:
 
 // The one mesh of the program; it lives as long as the process.
 extern Mesh *const theMesh;
-
-// Reads a PLY file into the global mesh; 0 on success, 1 on failure (the mesh then is unchanged).
-int loadPly(const QString &fileName);
-int loadPly(Mesh &mesh, const QString &fileName);

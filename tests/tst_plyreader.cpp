@@ -226,6 +226,10 @@ private slots:
     void colours();
     void faces_data();
     void faces();
+    void nonFiniteVerticesSkipTheirTriangles_data();
+    void nonFiniteVerticesSkipTheirTriangles();
+    void headersOfManyLinesAreChecked_data();
+    void headersOfManyLinesAreChecked();
     void triangleStrips_data();
     void triangleStrips();
     void asciiNumbersRoundLikeTheCLibrary_data();
@@ -600,6 +604,61 @@ void TestPlyReader::readsTriangles()
                                  .arg(vertexCount)
                                  .arg(skipped)));
     }
+}
+
+void TestPlyReader::nonFiniteVerticesSkipTheirTriangles_data()
+{
+    QTest::addColumn<Format>("format");
+    for (const Format format : allFormats)
+        QTest::newRow(formatName(format)) << format;
+}
+
+// Scanners write nan or inf for samples they missed.
+void TestPlyReader::nonFiniteVerticesSkipTheirTriangles()
+{
+    QFETCH(Format, format);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const Element vertices{"vertex", xyz, {{0, 0, 0}, {1, nan, 0}, {1, 1, 0}, {0, 1, -inf}}};
+    const MeshReadResult result = readPly(write(
+        plyFile(format, {vertices,
+                         faceElement({{3, 0, 1, 2}, {3, 0, 2, 3}, {3, 3, 2, 0}, {3, 0, 2, 2}})})));
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(result.geometry.vertices.size(), 4);
+    QCOMPARE(result.geometry.indices, QList<int>({0, 2, 2}));
+    QCOMPARE(result.warnings,
+             QStringList(QStringLiteral("Triangles skipped (a corner is not a finite number): 3")));
+}
+
+void TestPlyReader::headersOfManyLinesAreChecked_data()
+{
+    // Megabyte headers, where checking each name against all before it took seconds.
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("error");
+    QByteArray properties = "ply\nformat ascii 1.0\nelement vertex 0\n";
+    for (int i = 0; i < 50000; ++i)
+        properties += "property float p" + QByteArray::number(i) + '\n';
+    properties += "property float x\nproperty float y\nproperty float z\n";
+    QByteArray elements = "ply\nformat ascii 1.0\n";
+    for (int i = 0; i < 50000; ++i)
+        elements += "element e" + QByteArray::number(i) + " 0\n";
+    QTest::newRow("50000 properties") << properties + "end_header\n" << QString();
+    QTest::newRow("50000 properties, the last a second one")
+        << properties + "property float p1\nend_header\n"
+        << "Second property 'p1' in element 'vertex' in header line 50007";
+    QTest::newRow("50000 elements") << elements + "end_header\n" << QString();
+    QTest::newRow("50000 elements, the last a second one")
+        << elements + "element e7 0\nend_header\n"
+        << "Second element 'e7' in header line 50003";
+    QTest::newRow("a property name again in the next element")
+        << QByteArray("ply\nformat ascii 1.0\nelement a 0\nproperty int n\nelement b 0\n"
+                      "property int n\nend_header\n")
+        << QString();
+}
+
+void TestPlyReader::headersOfManyLinesAreChecked()
+{
+    readFailsWithError();
 }
 
 void TestPlyReader::triangleStrips_data()
