@@ -53,8 +53,8 @@ QByteArray asciiStl(const MeshGeometry &geometry)
 // Bit for bit, so that nan equals nan.
 template <typename T> bool sameBytes(const QList<T> &a, const QList<T> &b)
 {
-    return a.size() == b.size() &&
-           std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(T)) == 0;
+    return a.size() == b.size() && (a.isEmpty() || std::memcmp(a.constData(), b.constData(),
+                                                               size_t(a.size()) * sizeof(T)) == 0);
 }
 
 // Feeds `bytes` into a named pipe from a thread of its own, as a shell's `cat file |` would.
