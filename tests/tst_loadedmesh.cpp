@@ -1,5 +1,6 @@
 // What a mesh holds after a file was loaded into it, and what the readers tell the user.
 #include "files/meshfile.h"
+#include "fixturefile.h"
 #include "mesh/mesh.h"
 #include "meshfixtures.h"
 #include "testdata.h"
@@ -19,24 +20,12 @@ private slots:
     void messagesBeginWithACapital();
 
 private:
-    QString write(const QString &name, const QByteArray &contents);
-
     QTemporaryDir dir;
 };
 
 void TestLoadedMesh::initTestCase()
 {
     QVERIFY(dir.isValid());
-}
-
-QString TestLoadedMesh::write(const QString &name, const QByteArray &contents)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(contents) != contents.size())
-        qFatal("cannot write the fixture %s", qPrintable(path));
-    return path;
 }
 
 void TestLoadedMesh::everyPerVertexListHasTheVertexCount_data()
@@ -78,7 +67,7 @@ void TestLoadedMesh::everyPerVertexListHasTheVertexCount()
         SKIP_WITHOUT_SHARED_TESTDATA();
         path = sharedTestFile(file);
     } else {
-        path = write(file, contents);
+        path = writeFixtureFile(dir.filePath(file), contents);
     }
 
     // Loaded over a mesh of another size, enhanced with its neighbour lists built.
@@ -135,7 +124,8 @@ void TestLoadedMesh::messagesBeginWithACapital()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, contents);
-    const QString path = contents.isNull() ? dir.filePath(name) : write(name, contents);
+    const QString path =
+        contents.isNull() ? dir.filePath(name) : writeFixtureFile(dir.filePath(name), contents);
     const MeshReadResult result = readMeshFile(path);
     QStringList messages = result.warnings;
     if (!result.ok())

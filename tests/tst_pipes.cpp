@@ -1,6 +1,7 @@
 // Mesh files that do not tell their size (named pipes, process substitution, /dev/stdin) read as
 // the same file on disk does: same geometry, same warnings, same errors.
 #include "files/meshfile.h"
+#include "fixturefile.h"
 #include "generators/heightfield.h"
 #include "generators/meshwriter.h"
 #include "mesh/readprogress.h"
@@ -184,12 +185,8 @@ void TestPipes::readLikeTheFile()
 {
     QFETCH(QString, suffix);
     QFETCH(QByteArray, bytes);
-    const QString file = dir.filePath(QStringLiteral("file.") + suffix);
-    QFile out(file);
-    QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(out.write(bytes), bytes.size());
-    out.close();
-    const MeshReadResult expected = readMeshFile(file);
+    const MeshReadResult expected =
+        readMeshFile(writeFixtureFile(dir.filePath(QStringLiteral("file.") + suffix), bytes));
 
     const QString pipe = fifo(QStringLiteral("mesh.") + suffix);
     MeshReadResult read;

@@ -1,3 +1,4 @@
+#include "fixturefile.h"
 #include "mesh/mesh.h"
 #include "mesh/ply/plyreader.h"
 #include "testdata.h"
@@ -257,6 +258,8 @@ private:
     void readsTriangles();
     void readFailsWithError();
     void readsOneColouredVertex();
+    // One row per format.
+    void formats_data();
     QString write(const QByteArray &contents, const QString &name = QStringLiteral("mesh.ply"));
     QTemporaryDir dir;
 };
@@ -270,12 +273,7 @@ void TestPlyReader::initTestCase()
 
 QString TestPlyReader::write(const QByteArray &contents, const QString &name)
 {
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(contents) != contents.size())
-        qFatal("cannot write the fixture %s", qPrintable(path));
-    return path;
+    return writeFixtureFile(dir.filePath(name), contents);
 }
 
 void TestPlyReader::headerErrors_data()
@@ -608,9 +606,7 @@ void TestPlyReader::readsTriangles()
 
 void TestPlyReader::nonFiniteVerticesSkipTheirTriangles_data()
 {
-    QTest::addColumn<Format>("format");
-    for (const Format format : allFormats)
-        QTest::newRow(formatName(format)) << format;
+    formats_data();
 }
 
 // Scanners write nan or inf for samples they missed.
@@ -794,6 +790,11 @@ void TestPlyReader::otherElementsAndPropertiesAreSkipped()
 }
 
 void TestPlyReader::largeFileCrossesBufferWindows_data()
+{
+    formats_data();
+}
+
+void TestPlyReader::formats_data()
 {
     QTest::addColumn<Format>("format");
     for (const Format format : allFormats)
