@@ -91,7 +91,8 @@ bool FileStream::skip(qint64 bytes)
         consume(qsizetype(bytes));
         return true;
     }
-    if (!canSeek) {
+    // Past the end of a file, seeking succeeds: where the size is unknown the bytes are read.
+    if (!canSeek || !sizeKnown()) {
         while (bytes > available()) {
             bytes -= available();
             consume(available());

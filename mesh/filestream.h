@@ -51,8 +51,8 @@ public:
     // Reads more unless the file is exhausted: false when nothing more could be read. A full
     // buffer grows.
     bool refill();
-    // Moves `bytes` ahead, seeking past what the buffer does not hold where the file can seek;
-    // false when the file is shorter (a file that can seek then stays where it was).
+    // Moves `bytes` ahead, seeking past what the buffer does not hold where the file can seek and
+    // tells its size; false when the file is shorter (a file of known size then stays put).
     bool skip(qint64 bytes);
     bool atEnd() const { return cursor == windowEnd && exhausted; }
 

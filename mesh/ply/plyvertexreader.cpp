@@ -107,7 +107,7 @@ qint64 PlyVertexReader::recordRoom(const FileStream &stream, PlyFormat format, q
     if (stream.sizeKnown())
         return std::min(element->count,
                         done + plyRecordsThatFit(*element, format, stream.remaining()));
-    return std::min(element->count, std::max<qint64>(2 * done, 1 << 16));
+    return doubledRoom(done, element->count);
 }
 
 template <typename Source>

@@ -19,7 +19,7 @@ qint64 triangleRoom(const FileStream &file, qint64 count, qint64 done)
 {
     if (file.sizeKnown())
         return std::min(count, done + file.remaining() / binaryStlRecord);
-    return std::min(count, std::max<qint64>(2 * done, 1 << 16));
+    return doubledRoom(done, count);
 }
 
 } // namespace

@@ -44,7 +44,7 @@ void readTextOrBinary(FileStream &file, MeshReadResult &result)
     readAsciiStlCorners(file, result);
     constexpr qint64 firstTriangleEnd = binaryStlPreamble + binaryStlRecord;
     if (result.ok() || !result.geometry.vertices.isEmpty() || !file.rewind() ||
-        !file.holds(firstTriangleEnd) ||
+        !file.require(firstTriangleEnd) ||
         isText(std::string_view(file.data(), size_t(firstTriangleEnd))))
         return;
     const QString textError = result.error;
