@@ -342,6 +342,12 @@ void TestPlyReader::bodyErrors_data()
     QTest::newRow("ascii bad number")
         << ascii + vertex + "end_header\n0 0 0\n1 1x 1\n2 2 2\n"
         << "Bad number '1x' in element 'vertex', record 2 of 3, property 'y'";
+    // The records that the file could still hold are fewer than the header says.
+    QTest::newRow("ascii bad number where the file ends")
+        << ascii + vertex +
+               "property uchar red\nproperty uchar green\nend_header\n"
+               "0 0 1 1 5\n4 1 2 6 5\n0 4 7J"
+        << "Bad number '7J' in element 'vertex', record 3 of 3, property 'z'";
     QTest::newRow("ascii integer with a fraction")
         << ascii + vertex + "property uchar red\nend_header\n0 0 0 1\n1 1 1 2.5\n2 2 2 3\n"
         << "Bad number '2.5' in element 'vertex', record 2 of 3, property 'red'";

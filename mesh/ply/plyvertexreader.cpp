@@ -76,11 +76,6 @@ QString PlyVertexReader::read(FileStream &stream, PlyFormat format, MeshGeometry
     bool ok = true;
     for (qint64 done = 0; ok && done < element->count; done = position.record) {
         const qint64 room = recordRoom(stream, format, done);
-        if (room == done) {
-            fault.fail(PlyFault::EndOfFile);
-            ok = false;
-            break;
-        }
         growLarge(geometry.vertices, room);
         growLarge(geometry.colors, room);
         if (format != PlyFormat::Ascii && !element->hasLists()) {
@@ -102,11 +97,13 @@ QString PlyVertexReader::read(FileStream &stream, PlyFormat format, MeshGeometry
 
 qint64 PlyVertexReader::recordRoom(const FileStream &stream, PlyFormat format, qint64 done) const
 {
-    // A header may claim more than the file holds: room for no more than it can hold. Where the
-    // size is unknown the room doubles as records come.
+    // A header may claim more than the file holds: room for no more than it can hold, and for
+    // one record more, whose reading tells what is wrong where the file ends. Where the size is
+    // unknown the room doubles as records come.
     if (stream.sizeKnown())
-        return std::min(element->count,
-                        done + plyRecordsThatFit(*element, format, stream.remaining()));
+        return std::min(
+            element->count,
+            done + std::max<qint64>(1, plyRecordsThatFit(*element, format, stream.remaining())));
     return doubledRoom(done, element->count);
 }
 
