@@ -163,7 +163,7 @@ void TestPipes::readLikeTheFile_data()
                nineFloats;
     // Found by fuzzing: the file on disk, whose size says only two records fit, told less.
     QTest::newRow("PLY, bad number where the file ends")
-        << "ply" << ascii + "end_header\n0 0 1\n4 1 2\n0 4 7J";
+        << "ply" << ascii + "end_header\n0 0 1\n4 1 2\n0 7J";
     QTest::newRow("PLY, non-finite vertex")
         << "ply"
         << ascii + "element face 2\nproperty list uchar int vertex_indices\nend_header\n"
