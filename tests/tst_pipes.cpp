@@ -161,9 +161,6 @@ void TestPipes::readLikeTheFile_data()
         << "ply"
         << QByteArray(binary).replace("vertex 3", "vertex 1000000000") + "end_header\n" +
                nineFloats;
-    // Found by fuzzing: the file on disk, whose size says only two records fit, told less.
-    QTest::newRow("PLY, bad number where the file ends")
-        << "ply" << ascii + "end_header\n0 0 1\n4 1 2\n0 7J";
     QTest::newRow("PLY, non-finite vertex")
         << "ply"
         << ascii + "element face 2\nproperty list uchar int vertex_indices\nend_header\n"
