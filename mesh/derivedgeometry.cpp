@@ -1,4 +1,5 @@
 // Normals, neighbour lists, centre, extents and the point-in-triangle test of a Mesh.
+#include "mesh/finitepoint.h"
 #include "mesh/largearray.h"
 #include "mesh/mesh.h"
 #include "mesh/unitvector.h"
@@ -75,28 +76,37 @@ void Mesh::computeNeighbours()
 
 void Mesh::computeCenter()
 {
-    if (vertices.isEmpty()) {
-        center = QVector3D();
-        return;
-    }
+    // Vertices that are no finite point belong to no triangle and have no place.
     double x = 0, y = 0, z = 0;
+    qsizetype count = 0;
     for (const QVector3D &v : std::as_const(vertices)) {
+        if (!isFinitePoint(v))
+            continue;
         x += v.x();
         y += v.y();
         z += v.z();
+        ++count;
     }
-    const double n = double(vertices.size());
+    if (count == 0) {
+        center = QVector3D();
+        return;
+    }
+    const double n = double(count);
     center = QVector3D(float(x / n), float(y / n), float(z / n));
 }
 
 QVector3D Mesh::extents(const QMatrix4x4 &m) const
 {
-    if (vertices.isEmpty())
-        return QVector3D();
-    QVector3D low = m.map(vertices.first());
-    QVector3D high = low;
+    QVector3D low, high;
+    bool seeded = false;
     for (const QVector3D &v : std::as_const(vertices)) {
+        if (!isFinitePoint(v))
+            continue;
         const QVector3D p = m.map(v);
+        if (!seeded) {
+            low = high = p;
+            seeded = true;
+        }
         for (int axis = 0; axis < 3; ++axis) {
             high[axis] = std::max(high[axis], p[axis]);
             low[axis] = std::min(low[axis], p[axis]);

@@ -16,11 +16,22 @@ bool FileStream::open(const QString &fileName, ReadProgress *progress)
     file.setFileName(fileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
-    size = file.size();
+    canSeek = !file.isSequential();
+    // Pipes report no size, and files of some file systems a size of 0 whatever they hold.
+    const qint64 reported = canSeek ? file.size() : 0;
+    size = reported > 0 ? reported : -1;
     watcher = progress;
     if (watcher)
         watcher->setTotal(size);
     return true;
+}
+
+void FileStream::markExhausted()
+{
+    exhausted = true;
+    // A file of unknown size ends where its bytes end.
+    if (!sizeKnown())
+        size = windowOffset + (windowEnd - buffer.get());
 }
 
 bool FileStream::refill()
@@ -31,22 +42,24 @@ bool FileStream::refill()
         exhausted = true;
         return false;
     }
-    const qsizetype kept = available();
-    if (cursor != buffer.get()) {
-        std::memmove(buffer.get(), cursor, size_t(kept));
-        windowOffset += cursor - buffer.get();
+    char *keepFrom = startHeld && windowOffset == 0 ? buffer.get() : cursor;
+    const qsizetype kept = windowEnd - keepFrom;
+    if (keepFrom != buffer.get()) {
+        std::memmove(buffer.get(), keepFrom, size_t(kept));
+        windowOffset += keepFrom - buffer.get();
+        cursor -= keepFrom - buffer.get();
     }
     if (kept == capacity) {
         std::unique_ptr<char[]> larger(new char[capacity * 2]);
         std::memcpy(larger.get(), buffer.get(), size_t(kept));
+        cursor = larger.get() + (cursor - buffer.get());
         buffer = std::move(larger);
         capacity *= 2;
     }
-    cursor = buffer.get();
-    windowEnd = cursor + kept;
+    windowEnd = buffer.get() + kept;
     const qint64 read = file.read(windowEnd, capacity - kept);
     if (read <= 0) {
-        exhausted = true;
+        markExhausted();
         return false;
     }
     windowEnd += read;
@@ -58,26 +71,34 @@ bool FileStream::refill()
 bool FileStream::require(qsizetype bytes)
 {
     while (available() < bytes) {
-        if (bytes > capacity) {
-            std::unique_ptr<char[]> larger(new char[bytes]);
-            std::memcpy(larger.get(), cursor, size_t(available()));
-            windowOffset += cursor - buffer.get();
-            windowEnd = larger.get() + available();
-            cursor = larger.get();
-            buffer = std::move(larger);
-            capacity = bytes;
-        }
         if (!refill())
             return false;
     }
     return true;
 }
 
+bool FileStream::holds(qint64 bytes)
+{
+    // Only what the file really holds is buffered, however many bytes are asked for.
+    return sizeKnown() ? bytes <= remaining() : require(bytes);
+}
+
 bool FileStream::skip(qint64 bytes)
 {
-    if (bytes > remaining())
+    if (sizeKnown() && bytes > remaining())
         return false;
     if (bytes <= available()) {
+        consume(qsizetype(bytes));
+        return true;
+    }
+    // Past the end of a file, seeking succeeds: where the size is unknown the bytes are read.
+    if (!canSeek || !sizeKnown()) {
+        while (bytes > available()) {
+            bytes -= available();
+            consume(available());
+            if (!refill())
+                return false;
+        }
         consume(qsizetype(bytes));
         return true;
     }
@@ -86,5 +107,19 @@ bool FileStream::skip(qint64 bytes)
         return false;
     windowOffset = target;
     cursor = windowEnd = buffer.get();
+    return true;
+}
+
+bool FileStream::rewind()
+{
+    if (windowOffset == 0) {
+        cursor = buffer.get();
+        return true;
+    }
+    if (!canSeek || !file.seek(0))
+        return false;
+    windowOffset = 0;
+    cursor = windowEnd = buffer.get();
+    exhausted = false;
     return true;
 }

@@ -9,6 +9,10 @@ class ReadProgress;
 
 // Reads a file front to back through one reused buffer. On virtual machines mapping a file's
 // pages costs several times more than copying them, so nothing is mapped.
+//
+// Some files do not tell their size: named pipes, process substitution, /dev/stdin, files of
+// some network file systems. Those are read to their end all the same; their size is known once
+// the end was reached.
 class FileStream
 {
 public:
@@ -20,11 +24,21 @@ public:
     ReadProgress *progress() const { return watcher; }
     QString errorString() const { return file.errorString(); }
 
+    // False for pipes and the like: they can neither seek nor be opened a second time at the
+    // same place.
+    bool seekable() const { return canSeek; }
+    bool sizeKnown() const { return size >= 0; }
+    // -1 until known.
     qint64 fileSize() const { return size; }
     // File offset of data().
     qint64 position() const { return windowOffset + (cursor - buffer.get()); }
-    // Bytes of the file from data() to its end.
+    // Bytes of the file from data() to its end; only when the size is known.
     qint64 remaining() const { return size - position(); }
+    // Whether at least `bytes` more bytes follow data(). A file of unknown size is read ahead
+    // until they are available or the file ends, which moves data().
+    bool holds(qint64 bytes);
+    // Whether the buffer holds everything up to the end of the file.
+    bool bufferedToEnd() const { return exhausted || (sizeKnown() && available() >= remaining()); }
 
     // The bytes read but not yet consumed.
     const char *data() const { return cursor; }
@@ -34,21 +48,32 @@ public:
     // Makes at least `bytes` bytes available, reading more (and growing the buffer when it is too
     // small); false when the file ends first, with what it holds left available.
     bool require(qsizetype bytes);
-    // Reads more unless the file is exhausted: false when nothing more could be read.
+    // Reads more unless the file is exhausted: false when nothing more could be read. A full
+    // buffer grows.
     bool refill();
-    // Moves `bytes` ahead, seeking past what the buffer does not hold; false, without moving,
-    // when the file is shorter.
+    // Moves `bytes` ahead, seeking past what the buffer does not hold where the file can seek and
+    // tells its size; false when the file is shorter (a file of known size then stays put).
     bool skip(qint64 bytes);
     bool atEnd() const { return cursor == windowEnd && exhausted; }
 
+    // While the start is held, consumed bytes stay in the buffer, so that rewind() can go back to
+    // the start also of a pipe.
+    void holdStart(bool hold) { startHeld = hold; }
+    // Back to the first byte of the file; false when that is no longer possible.
+    bool rewind();
+
 private:
+    void markExhausted();
+
     QFile file;
     std::unique_ptr<char[]> buffer;
     qsizetype capacity;
     char *cursor = nullptr;
     char *windowEnd = nullptr;
     qint64 windowOffset = 0; // file offset of buffer[0]
-    qint64 size = 0;
+    qint64 size = -1;
+    bool canSeek = false;
     bool exhausted = false;
+    bool startHeld = false;
     ReadProgress *watcher = nullptr;
 };

@@ -51,7 +51,7 @@ public:
     void computeNeighbours();
     void computeCenter();
 
-    // Extents of the vertices transformed by m, along y, x and z; 0 without vertices.
+    // Extents of the finite vertices transformed by m, along y, x and z; 0 without vertices.
     float height(const QMatrix4x4 &m) const { return extents(m).y(); }
     float width(const QMatrix4x4 &m) const { return extents(m).x(); }
     float depth(const QMatrix4x4 &m) const { return extents(m).z(); }
@@ -80,7 +80,3 @@ private:
 
 // The one mesh of the program; it lives as long as the process.
 extern Mesh *const theMesh;
-
-// Reads a PLY file into the global mesh; 0 on success, 1 on failure (the mesh then is unchanged).
-int loadPly(const QString &fileName);
-int loadPly(Mesh &mesh, const QString &fileName);

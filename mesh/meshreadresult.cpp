@@ -2,6 +2,18 @@
 
 #include <cstdio>
 
+QString nonFiniteTrianglesWarning(qsizetype count)
+{
+    return QStringLiteral("Triangles skipped (a corner is not a finite number): %1").arg(count);
+}
+
+MeshReadResult unopenedRead(const QString &reason)
+{
+    MeshReadResult result;
+    result.error = QStringLiteral("Cannot open the file: %1").arg(reason);
+    return result;
+}
+
 MeshReadResult cancelledRead()
 {
     MeshReadResult result;

@@ -16,6 +16,13 @@ struct MeshReadResult
     bool ok() const { return error.isEmpty(); }
 };
 
+// The warning that `count` triangles were left out because a corner has a coordinate that is no
+// finite number (scanners write nan or inf for missing samples).
+QString nonFiniteTrianglesWarning(qsizetype count);
+
+// The result of a read whose file could not be opened, for the given reason.
+MeshReadResult unopenedRead(const QString &reason);
+
 // The result of a read that was cancelled through its ReadProgress.
 MeshReadResult cancelledRead();
 

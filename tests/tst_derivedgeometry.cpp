@@ -1,11 +1,14 @@
 #include "mesh/mesh.h"
+#include "mesh/ply/plyreader.h"
 #include "mesh/unitvector.h"
 #include "meshfixtures.h"
+#include "testdata.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
 
 #include <cmath>
+#include <limits>
 
 class TestDerivedGeometry : public QObject
 {
@@ -17,9 +20,12 @@ private slots:
     void largeMeshNormalsFollowTriangleOrder();
     void smallTrianglesHaveUnitNormals_data();
     void smallTrianglesHaveUnitNormals();
+    void realScanInMetresHasNoZeroNormals();
+    void realScanInMetresLightsLikeMillimetres();
     void unusedVertexHasZeroNormalAndNoNeighbours();
     void centreIsSummedInDoublePrecision();
     void emptyMeshHasDefinedCentreAndExtents();
+    void nonFiniteVerticesHaveNoPlace();
     void extents_data();
     void extents();
     void isInsideTriangle_data();
@@ -121,6 +127,43 @@ void TestDerivedGeometry::smallTrianglesHaveUnitNormals()
     QVERIFY(qFuzzyCompare(mesh.normals[1].length(), 1.0f));
 }
 
+// The Stanford bunny is stored in metres, 0.15 tall: Qt's own normalisation left it unlit.
+void TestDerivedGeometry::realScanInMetresHasNoZeroNormals()
+{
+    SKIP_WITHOUT_SHARED_TESTDATA();
+    Mesh mesh;
+    QCOMPARE(loadPly(mesh, sharedTestFile(QStringLiteral("stanford-bunny/bun_zipper.ply"))), 0);
+    QCOMPARE(mesh.vertices.size(), 35947);
+    // 1113 of its vertices belong to no triangle and keep the zero normal.
+    QList<bool> used(mesh.vertices.size());
+    for (const int index : std::as_const(mesh.indices))
+        used[index] = true;
+    int zero = 0, unused = 0;
+    for (qsizetype v = 0; v < mesh.vertices.size(); ++v) {
+        unused += !used[v];
+        zero += used[v] && mesh.normals[v].isNull();
+    }
+    QCOMPARE(unused, 1113);
+    QCOMPARE(zero, 0);
+}
+
+void TestDerivedGeometry::realScanInMetresLightsLikeMillimetres()
+{
+    SKIP_WITHOUT_SHARED_TESTDATA();
+    Mesh metres;
+    QCOMPARE(loadPly(metres, sharedTestFile(QStringLiteral("stanford-bunny/bun_zipper.ply"))), 0);
+    QList<QVector3D> millimetres;
+    for (const QVector3D &v : std::as_const(metres.vertices))
+        millimetres << v * 1000;
+    Mesh scaled;
+    setMesh(scaled, millimetres, metres.indices);
+    for (qsizetype v = 0; v < metres.normals.size(); ++v) {
+        // Scaling rounds every coordinate once more; the normals follow within float precision.
+        QVERIFY2((metres.normals[v] - scaled.normals[v]).length() < 1e-4f,
+                 qPrintable(QStringLiteral("vertex %1").arg(v)));
+    }
+}
+
 void TestDerivedGeometry::unusedVertexHasZeroNormalAndNoNeighbours()
 {
     Mesh mesh;
@@ -148,6 +191,21 @@ void TestDerivedGeometry::emptyMeshHasDefinedCentreAndExtents()
     QVERIFY(mesh.enhancementFactors.isEmpty());
 }
 
+void TestDerivedGeometry::nonFiniteVerticesHaveNoPlace()
+{
+    // Scanners write nan or inf for samples they missed; readers keep such vertices out of the
+    // triangles, and the centre and extents go over the others.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    Mesh mesh;
+    setMesh(mesh, {{0, 0, 0}, {nan, 1, 1}, {4, 0, 0}, {0, 2, inf}, {0, 2, 0}}, {0, 2, 4});
+    QCOMPARE(mesh.center, QVector3D(4.0f / 3, 2.0f / 3, 0));
+    QCOMPARE(mesh.extents(QMatrix4x4()), QVector3D(4, 2, 0));
+    setMesh(mesh, {{nan, 0, 0}}, {});
+    QCOMPARE(mesh.center, QVector3D(0, 0, 0));
+    QCOMPARE(mesh.extents(QMatrix4x4()), QVector3D(0, 0, 0));
+}
+
 void TestDerivedGeometry::extents_data()
 {
     QTest::addColumn<QMatrix4x4>("matrix");
@@ -161,6 +219,12 @@ void TestDerivedGeometry::extents_data()
     QMatrix4x4 moved;
     moved.translate(-10, 3, 7);
     QTest::newRow("a translation changes nothing") << moved << QVector3D(40, 5, 2);
+    // Points are divided by w = z + 1: the corner at z = 2 lands at depth 2 / 3.
+    QMatrix4x4 projective(2, 0, 0, 0, //
+                          0, 2, 0, 0, //
+                          0, 0, 1, 0, //
+                          0, 0, 1, 1);
+    QTest::newRow("projective: divided by w") << projective << QVector3D(80, 10, 2 / 3.0f);
 }
 
 void TestDerivedGeometry::extents()

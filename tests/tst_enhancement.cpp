@@ -141,6 +141,7 @@ private slots:
     void flatSurfaceIsUnchanged();
     void cornerTerms_data();
     void cornerTerms();
+    void deviationIsMeasuredInDoublePrecision();
     void smoothingPasses();
     void vertexWithoutNeighboursKeepsItsFactor();
     void unknownModeActsAsNone();
@@ -213,6 +214,24 @@ void TestEnhancement::cornerTerms()
     mesh.enhance(mode, strength, 0);
     QCOMPARE(mesh.enhancementFactors[0], expected);
     QCOMPARE(mesh.enhancementFactors[1], mode == 2 ? 0.0f : 1.0f);
+}
+
+void TestEnhancement::deviationIsMeasuredInDoublePrecision()
+{
+    // A lean of 3-4-5 proportions is exactly 0.026 long, the threshold of strength 13; the floats
+    // nearest its legs make it just shorter in double, and single precision rounds that above.
+    const QVector3D lean(0.0156f, 0.0208f, 0);
+    const double threshold = 13 / 500.0;
+    QVERIFY(preciseLength(lean) <= threshold);
+    QVERIFY(double(float(preciseLength(lean))) > threshold);
+
+    Mesh mesh;
+    setMesh(mesh, {{0, 0, 0}, {4, 0, 0}, {0, 4, 0}}, {0, 1, 2});
+    mesh.normals = {lean + QVector3D(0, 0, 1), {0, 0, 1}, {0, 0, 1}};
+    mesh.enhance(1, 13, 0);
+    QCOMPARE(mesh.enhancementFactors[0], 1.0f);
+    mesh.enhance(1, 12, 0);
+    QCOMPARE(mesh.enhancementFactors[0], float((1 + (1 - 7 * preciseLength(lean))) / 2));
 }
 
 void TestEnhancement::smoothingPasses()

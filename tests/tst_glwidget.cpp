@@ -117,6 +117,8 @@ private slots:
     void unlitMesh();
     void litMesh_data();
     void litMesh();
+    void backFacesAreCulled_data();
+    void backFacesAreCulled();
     void frameUpdatesCameraAndLights();
     void lightMarker_data();
     void lightMarker();
@@ -271,6 +273,33 @@ void TestGLWidget::unlitMesh()
         QVERIFY2(near(image.pixel(pixel), expected), qPrintable(describe(image.pixel(pixel))));
     // Unlit: no light markers, though light 0 is visible in front of the square.
     QVERIFY(near(image.pixel(100, 118), expected));
+}
+
+void TestGLWidget::backFacesAreCulled_data()
+{
+    QTest::addColumn<bool>("lighting");
+    QTest::addColumn<bool>("facingAway");
+    for (const bool lighting : {true, false}) {
+        const char *shading = lighting ? "lit" : "unlit";
+        QTest::addRow("%s, facing the camera", shading) << lighting << false;
+        QTest::addRow("%s, facing away", shading) << lighting << true;
+    }
+}
+
+// A surface seen from behind (its corners clockwise on the screen) is not drawn.
+void TestGLWidget::backFacesAreCulled()
+{
+    QFETCH(bool, lighting);
+    QFETCH(bool, facingAway);
+    QMatrix4x4 turned;
+    if (facingAway)
+        turned.rotate(180, 0, 1, 0);
+    setMesh(square(40, turned));
+    useGreyBackground();
+    view->lighting = lighting;
+    const QRgb centre = frame().pixel(viewWidth / 2, viewHeight / 2);
+    const QColor background(128, 128, 128);
+    QVERIFY2(near(centre, background) == facingAway, qPrintable(describe(centre)));
 }
 
 void TestGLWidget::litMesh_data()

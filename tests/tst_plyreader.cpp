@@ -1,3 +1,4 @@
+#include "fixturefile.h"
 #include "mesh/mesh.h"
 #include "mesh/ply/plyreader.h"
 #include "testdata.h"
@@ -226,6 +227,10 @@ private slots:
     void colours();
     void faces_data();
     void faces();
+    void nonFiniteVerticesSkipTheirTriangles_data();
+    void nonFiniteVerticesSkipTheirTriangles();
+    void headersOfManyLinesAreChecked_data();
+    void headersOfManyLinesAreChecked();
     void triangleStrips_data();
     void triangleStrips();
     void asciiNumbersRoundLikeTheCLibrary_data();
@@ -253,6 +258,8 @@ private:
     void readsTriangles();
     void readFailsWithError();
     void readsOneColouredVertex();
+    // One row per format.
+    void formats_data();
     QString write(const QByteArray &contents, const QString &name = QStringLiteral("mesh.ply"));
     QTemporaryDir dir;
 };
@@ -266,12 +273,7 @@ void TestPlyReader::initTestCase()
 
 QString TestPlyReader::write(const QByteArray &contents, const QString &name)
 {
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(contents) != contents.size())
-        qFatal("cannot write the fixture %s", qPrintable(path));
-    return path;
+    return writeFixtureFile(dir.filePath(name), contents);
 }
 
 void TestPlyReader::headerErrors_data()
@@ -340,6 +342,12 @@ void TestPlyReader::bodyErrors_data()
     QTest::newRow("ascii bad number")
         << ascii + vertex + "end_header\n0 0 0\n1 1x 1\n2 2 2\n"
         << "Bad number '1x' in element 'vertex', record 2 of 3, property 'y'";
+    // The records that the file could still hold are fewer than the header says.
+    QTest::newRow("ascii bad number where the file ends")
+        << ascii + vertex +
+               "property uchar red\nproperty uchar green\nend_header\n"
+               "0 0 1 1 5\n4 1 2 6 5\n0 4 7J"
+        << "Bad number '7J' in element 'vertex', record 3 of 3, property 'z'";
     QTest::newRow("ascii integer with a fraction")
         << ascii + vertex + "property uchar red\nend_header\n0 0 0 1\n1 1 1 2.5\n2 2 2 3\n"
         << "Bad number '2.5' in element 'vertex', record 2 of 3, property 'red'";
@@ -602,6 +610,59 @@ void TestPlyReader::readsTriangles()
     }
 }
 
+void TestPlyReader::nonFiniteVerticesSkipTheirTriangles_data()
+{
+    formats_data();
+}
+
+// Scanners write nan or inf for samples they missed.
+void TestPlyReader::nonFiniteVerticesSkipTheirTriangles()
+{
+    QFETCH(Format, format);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const Element vertices{"vertex", xyz, {{0, 0, 0}, {1, nan, 0}, {1, 1, 0}, {0, 1, -inf}}};
+    const MeshReadResult result = readPly(write(
+        plyFile(format, {vertices,
+                         faceElement({{3, 0, 1, 2}, {3, 0, 2, 3}, {3, 3, 2, 0}, {3, 0, 2, 2}})})));
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(result.geometry.vertices.size(), 4);
+    QCOMPARE(result.geometry.indices, QList<int>({0, 2, 2}));
+    QCOMPARE(result.warnings,
+             QStringList(QStringLiteral("Triangles skipped (a corner is not a finite number): 3")));
+}
+
+void TestPlyReader::headersOfManyLinesAreChecked_data()
+{
+    // Megabyte headers, where checking each name against all before it took seconds.
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("error");
+    QByteArray properties = "ply\nformat ascii 1.0\nelement vertex 0\n";
+    for (int i = 0; i < 50000; ++i)
+        properties += "property float p" + QByteArray::number(i) + '\n';
+    properties += "property float x\nproperty float y\nproperty float z\n";
+    QByteArray elements = "ply\nformat ascii 1.0\n";
+    for (int i = 0; i < 50000; ++i)
+        elements += "element e" + QByteArray::number(i) + " 0\n";
+    QTest::newRow("50000 properties") << properties + "end_header\n" << QString();
+    QTest::newRow("50000 properties, the last a second one")
+        << properties + "property float p1\nend_header\n"
+        << "Second property 'p1' in element 'vertex' in header line 50007";
+    QTest::newRow("50000 elements") << elements + "end_header\n" << QString();
+    QTest::newRow("50000 elements, the last a second one")
+        << elements + "element e7 0\nend_header\n"
+        << "Second element 'e7' in header line 50003";
+    QTest::newRow("a property name again in the next element")
+        << QByteArray("ply\nformat ascii 1.0\nelement a 0\nproperty int n\nelement b 0\n"
+                      "property int n\nend_header\n")
+        << QString();
+}
+
+void TestPlyReader::headersOfManyLinesAreChecked()
+{
+    readFailsWithError();
+}
+
 void TestPlyReader::triangleStrips_data()
 {
     QTest::addColumn<QList<Element>>("elements");
@@ -735,6 +796,11 @@ void TestPlyReader::otherElementsAndPropertiesAreSkipped()
 }
 
 void TestPlyReader::largeFileCrossesBufferWindows_data()
+{
+    formats_data();
+}
+
+void TestPlyReader::formats_data()
 {
     QTest::addColumn<Format>("format");
     for (const Format format : allFormats)

@@ -227,6 +227,14 @@ void TestStlReader::binary_data()
     QTest::newRow("huge count without data")
         << binaryStl("header", std::numeric_limits<qint32>::max(), {}, {}, QByteArray(49, '\0'))
         << QList<QVector3D>() << QStringList() << QStringList{"2147483647", "none"};
+    // Without a zero byte in its first 84 and holding fewer records than it announces, it is
+    // first taken for text.
+    const QByteArray paddedSolid = QByteArray("solid cube").leftJustified(80, ' ');
+    QTest::newRow("'solid' header padded with spaces, count beyond the data")
+        << binaryStl(paddedSolid, 0x01020304, cube) << cube
+        << QStringList{"Begins with 'solid' but is no text STL (",
+                       "16909060 triangles but the file holds only 12"}
+        << QStringList();
     QTest::newRow("negative count") << binaryStl("header", -3, cube.mid(0, 6)) << QList<QVector3D>()
                                     << QStringList{"-3 triangles"} << QStringList();
 
@@ -235,7 +243,7 @@ void TestStlReader::binary_data()
     withNan[9].setZ(std::numeric_limits<float>::infinity());
     QTest::newRow("triangles with non-finite corners left out")
         << binaryStl("header", 4, withNan) << triangle(0) + triangle(2)
-        << QStringList{"2 triangles", "not finite"} << QStringList();
+        << QStringList{"Triangles skipped (a corner is not a finite number): 2"} << QStringList();
 }
 
 void TestStlReader::binary()
@@ -277,6 +285,14 @@ void TestStlReader::ascii_data()
     QTest::newRow("stored normal not read as numbers")
         << QByteArray(one).replace("facet normal 0 0 1", "facet normal -1.#IND 0 nan") << first
         << none << none;
+    QTest::newRow("stored normal without values")
+        << QByteArray(one).replace("facet normal 0 0 1", "facet normal") << first << none << none;
+    QTest::newRow("facet without 'normal'")
+        << QByteArray(one).replace("facet normal 0 0 1", "facet") << first << none << none;
+    // Read as binary, such a file gave coordinates of 1e+34.
+    QTest::newRow("UTF-8 byte order mark") << "\xEF\xBB\xBF" + two << both << none << none;
+    QTest::newRow("byte order mark and CRLF")
+        << "\xEF\xBB\xBF" + QByteArray(two).replace("\n", "\r\n") << both << none << none;
 
     QTest::newRow("ends without 'endsolid'")
         << "solid two\n" + facetText(0) + facetText(1).left(55) << first
@@ -290,39 +306,39 @@ void TestStlReader::ascii_data()
     };
     QTest::newRow("word for a number")
         << withVertices("vertex 0 0 0\nvertex 1 0 0\nvertex 0 0 blah\n") << QList<QVector3D>()
-        << none << QStringList{"line 6", "'blah'"};
+        << none << QStringList{"Line 6", "'blah'"};
     QTest::newRow("number with a unit")
         << withVertices("vertex 0 0 0\nvertex 1.5mm 0 0\nvertex 0 1 0\n") << QList<QVector3D>()
-        << none << QStringList{"line 5", "'1.5mm'"};
+        << none << QStringList{"Line 5", "'1.5mm'"};
     QTest::newRow("control character for a number")
         << withVertices("vertex 0 0 0\nvertex 1 0 0\nvertex 0 \x10 1\n") << QList<QVector3D>()
-        << none << QStringList{"line 6", "'\\x10'"};
+        << none << QStringList{"Line 6", "'\\x10'"};
     QTest::newRow("number too large for a float")
         << withVertices("vertex 0 0 0\nvertex 1e39 0 0\nvertex 0 1 0\n") << QList<QVector3D>()
-        << none << QStringList{"line 5", "'1e39'", "too large"};
+        << none << QStringList{"Line 5", "'1e39'", "too large"};
     QTest::newRow("two numbers") << withVertices(vertex + vertex + "vertex 0 0\n")
                                  << QList<QVector3D>() << none
-                                 << QStringList{"line 6", "three numbers"};
+                                 << QStringList{"Line 6", "three numbers"};
     QTest::newRow("four numbers") << withVertices(vertex + "vertex 0 0 0 0\n" + vertex)
                                   << QList<QVector3D>() << none
-                                  << QStringList{"line 5", "three numbers"};
+                                  << QStringList{"Line 5", "three numbers"};
     QTest::newRow("four vertices")
         << withVertices(vertex + vertex + vertex + vertex) << QList<QVector3D>() << none
-        << QStringList{"line 7", "more than three vertices"};
+        << QStringList{"Line 7", "more than three vertices"};
     QTest::newRow("two vertices") << withVertices(vertex + vertex) << QList<QVector3D>() << none
-                                  << QStringList{"line 6", "fewer than three vertices"};
+                                  << QStringList{"Line 6", "fewer than three vertices"};
     QTest::newRow("text after 'endloop'")
         << QByteArray(one).replace("endloop\n", "endloop foo\n") << QList<QVector3D>() << none
-        << QStringList{"line 7", "after 'endloop'"};
+        << QStringList{"Line 7", "after 'endloop'"};
     QTest::newRow("'outer loop' missing")
         << QByteArray(one).replace("    outer loop\n", "") << QList<QVector3D>() << none
-        << QStringList{"line 3", "'outer loop'"};
+        << QStringList{"Line 3", "'outer loop'"};
     QTest::newRow("text after the last solid")
         << one + "garbage\n"
-        << QList<QVector3D>() << none << QStringList{"line 10", "expected 'solid'"};
+        << QList<QVector3D>() << none << QStringList{"Line 10", "expected 'solid'"};
     QTest::newRow("line without end")
         << "solid long\n" + QByteArray(3 << 20, 'x') << QList<QVector3D>() << none
-        << QStringList{"line 2", "longer than"};
+        << QStringList{"Line 2", "longer than"};
 }
 
 void TestStlReader::ascii()
@@ -379,13 +395,13 @@ void TestStlReader::shortFiles_data()
     QTest::newRow("empty solid (46 bytes)")
         << QByteArray("solid OpenSCAD_Model\nendsolid OpenSCAD_Model\n") << QString();
     QTest::newRow("empty solid without line end") << QByteArray("solid\nendsolid") << QString();
-    QTest::newRow("empty file") << QByteArray() << QStringLiteral("file too short (0 bytes)");
+    QTest::newRow("empty file") << QByteArray() << QStringLiteral("File too short (0 bytes)");
     QTest::newRow("header and half a count")
-        << QByteArray(82, '\0') << QStringLiteral("file too short (82 bytes)");
+        << QByteArray(82, '\0') << QStringLiteral("File too short (82 bytes)");
     QTest::newRow("one byte short of a binary header")
-        << binaryStl("solid", 0, {}).chopped(1) << QStringLiteral("file too short (83 bytes)");
+        << binaryStl("solid", 0, {}).chopped(1) << QStringLiteral("File too short (83 bytes)");
     QTest::newRow("short text") << QByteArray("not an STL\n")
-                                << QStringLiteral("file too short (11 bytes)");
+                                << QStringLiteral("File too short (11 bytes)");
     QTest::newRow("'solid' alone") << QByteArray("solid") << QStringLiteral("no complete triangle");
 }
 
@@ -516,13 +532,13 @@ void TestStlReader::brokenRealFiles_data()
     QTest::addColumn<QString>("error"); // empty where the file reads with warnings
 
     const QString openscad = QStringLiteral("debian-openscad-testing-data/");
-    QTest::newRow("empty") << openscad + "stl_empty.stl" << QStringLiteral("file too short");
+    QTest::newRow("empty") << openscad + "stl_empty.stl" << QStringLiteral("File too short");
     QTest::newRow("invalid vertex")
-        << openscad + "stl_invalidvertex.stl" << QStringLiteral("line 89: 'blah'");
+        << openscad + "stl_invalidvertex.stl" << QStringLiteral("Line 89: 'blah'");
     QTest::newRow("too many vertices")
         << openscad + "stl_toomanyvertices.stl"
-        << QStringLiteral("line 91: a facet with more than three vertices");
-    QTest::newRow("unparseable") << openscad + "stl_unparseable.stl" << QStringLiteral("line 4:");
+        << QStringLiteral("Line 91: a facet with more than three vertices");
+    QTest::newRow("unparseable") << openscad + "stl_unparseable.stl" << QStringLiteral("Line 4:");
     QTest::newRow("mangled colored") << "threejs-copy-utf8-mangled/colored.stl" << QString();
     QTest::newRow("mangled pr2_head_pan")
         << "threejs-copy-utf8-mangled/pr2_head_pan.stl" << QString();

@@ -19,7 +19,7 @@ void PlyAsciiSource::findSafeEnd()
 {
     const char *begin = stream.data();
     const char *end = begin + stream.available();
-    if (stream.available() < stream.remaining()) {
+    if (!stream.bufferedToEnd()) {
         while (end > begin && !isPlySpace(end[-1]))
             --end;
     }
@@ -28,8 +28,10 @@ void PlyAsciiSource::findSafeEnd()
 
 bool PlyAsciiSource::advance()
 {
-    if (stream.available() == stream.remaining() || !stream.refill())
+    if (stream.bufferedToEnd())
         return fault.fail(PlyFault::EndOfFile);
+    // Where the size is unknown, this may only find the end of the file.
+    stream.refill();
     findSafeEnd();
     if (safeEnd == stream.data() && stream.available() > longestToken)
         return badToken();
@@ -114,8 +116,11 @@ bool PlyAsciiSource::skipScalar(PlyScalar)
 bool PlyAsciiSource::listCount(const PlyProperty &list, qint64 &count)
 {
     // Every entry takes a digit and a separator, the last one perhaps only its digit.
-    return integer(list.countType, count) &&
-           fault.checkListCount(count, (stream.remaining() + 1) / 2);
+    if (!integer(list.countType, count))
+        return false;
+    const bool fits = fault.checkListCount(count, 2, 1, stream);
+    findSafeEnd(); // reading ahead may have moved the buffer
+    return fits;
 }
 
 bool PlyAsciiSource::skipList(PlyScalar type, qint64 count)

@@ -41,7 +41,7 @@ public:
         if (!scalar(list.countType, value))
             return false;
         count = qint64(value);
-        return fault.checkListCount(count, stream.remaining() / plyScalarSize(list.type));
+        return fault.checkListCount(count, plyScalarSize(list.type), 0, stream);
     }
 
     // A list entry as a vertex number.

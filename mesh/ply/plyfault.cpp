@@ -1,5 +1,7 @@
 #include "mesh/ply/plyfault.h"
 
+#include "mesh/filestream.h"
+
 bool PlyFaultRecord::fail(PlyFault what, const QByteArray &text)
 {
     fault = what;
@@ -7,11 +9,12 @@ bool PlyFaultRecord::fail(PlyFault what, const QByteArray &text)
     return false;
 }
 
-bool PlyFaultRecord::checkListCount(qint64 count, qint64 mostEntries)
+bool PlyFaultRecord::checkListCount(qint64 count, qint64 entryBytes, qint64 slack,
+                                    FileStream &stream)
 {
     if (count < 0)
         return fail(PlyFault::NegativeCount, QByteArray::number(count));
-    if (count > mostEntries)
+    if (count > 0 && !stream.holds(count * entryBytes - slack))
         return fail(PlyFault::OversizedCount, QByteArray::number(count));
     return true;
 }

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+class FileStream;
+
 // What went wrong while reading a value of the body. Readers of values record it; readers of
 // elements add where it happened.
 enum class PlyFault
@@ -23,8 +25,10 @@ struct PlyFaultRecord
 
     // Records the fault; returns false so that readers can `return fail(...)`.
     bool fail(PlyFault what, const QByteArray &text = {});
-    // A list count must be neither negative nor more than the rest of the file can hold.
-    bool checkListCount(qint64 count, qint64 mostEntries);
+    // A list count must be neither negative nor more than the rest of the file can hold, with
+    // `entryBytes` for each entry at least, less `slack` (the separator the last entry of an ASCII
+    // list may lack).
+    bool checkListCount(qint64 count, qint64 entryBytes, qint64 slack, FileStream &stream);
 };
 
 // Where an element reader stands in the body.

@@ -2,6 +2,8 @@
 
 #include "mesh/filestream.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <cstring>
 
@@ -101,6 +103,9 @@ private:
 
     PlyHeader &header;
     bool formatSeen = false;
+    // Names seen so far, so that a header of many thousand lines is checked in linear time.
+    QSet<QByteArray> elementNames;
+    QSet<QByteArray> propertyNames; // of the last element
 };
 
 QString HeaderParser::parseLine(const QByteArray &line, int lineNumber)
@@ -158,8 +163,10 @@ QString HeaderParser::element(const QList<QByteArray> &words)
     element.name = words[1];
     if (!parseCount(words[2], element.count))
         return QStringLiteral("Bad element count %1").arg(quoted(words[2]));
-    if (header.element(element.name.constData()))
+    if (elementNames.contains(element.name))
         return QStringLiteral("Second element %1").arg(quoted(element.name));
+    elementNames.insert(element.name);
+    propertyNames.clear();
     header.elements.append(element);
     return {};
 }
@@ -187,9 +194,10 @@ QString HeaderParser::property(const QList<QByteArray> &words)
     if (!scalarNamed(words[typeWord], property.type))
         return QStringLiteral("Unknown type %1").arg(quoted(words[typeWord]));
     property.name = words[typeWord + 1];
-    if (element.propertyIndex(property.name.constData()) >= 0)
+    if (propertyNames.contains(property.name))
         return QStringLiteral("Second property %1 in element %2")
             .arg(quoted(property.name), quoted(element.name));
+    propertyNames.insert(property.name);
     element.properties.append(property);
     return {};
 }

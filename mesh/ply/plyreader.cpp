@@ -1,6 +1,7 @@
 #include "mesh/ply/plyreader.h"
 
 #include "mesh/filestream.h"
+#include "mesh/finitepoint.h"
 #include "mesh/mesh.h"
 #include "mesh/ply/plyheader.h"
 #include "mesh/ply/plysource.h"
@@ -10,6 +11,8 @@
 #include "mesh/ply/plyvertexthread.h"
 #include "mesh/readprogress.h"
 
+#include <algorithm>
+#include <limits>
 #include <optional>
 #include <thread>
 
@@ -24,10 +27,13 @@ QString skipElement(FileStream &stream, PlyFormat format, const PlyElement &elem
     PlyFaultRecord fault;
     if (format != PlyFormat::Ascii && !element.hasLists()) {
         const qint64 recordSize = element.binaryRecordSize();
-        const qint64 whole = stream.remaining() / recordSize;
-        if (element.count <= whole && stream.skip(element.count * recordSize))
+        const qint64 start = stream.position();
+        // More records than any file holds: skipping reads to the end all the same.
+        const qint64 most = std::numeric_limits<qint64>::max();
+        if (stream.skip(element.count <= most / recordSize ? element.count * recordSize : most))
             return {};
-        position.record = whole;
+        // Where the size was unknown, it is known now that the file has ended.
+        position.record = (stream.fileSize() - start) / recordSize;
         fault.fail(PlyFault::EndOfFile);
         return describePlyFault(fault, element, position);
     }
@@ -67,6 +73,27 @@ QString readOtherElement(FileStream &stream, PlyFormat format, const PlyElement 
     return error;
 }
 
+// Takes the triangles with a vertex that is no finite point out of the index list: they have no
+// normal and no place. Returns how many there were.
+qsizetype skipNonFiniteTriangles(MeshGeometry &geometry)
+{
+    const QList<QVector3D> &vertices = geometry.vertices;
+    if (std::all_of(vertices.cbegin(), vertices.cend(), isFinitePoint))
+        return 0;
+    QList<int> &indices = geometry.indices;
+    int *kept = indices.data();
+    for (const int *t = indices.constData(); t != indices.constData() + indices.size(); t += 3) {
+        if (isFinitePoint(vertices[t[0]]) && isFinitePoint(vertices[t[1]]) &&
+            isFinitePoint(vertices[t[2]])) {
+            std::copy(t, t + 3, kept);
+            kept += 3;
+        }
+    }
+    const qsizetype skipped = (indices.constData() + indices.size() - kept) / 3;
+    indices.resize(kept - indices.constData());
+    return skipped;
+}
+
 // ASCII vertex elements this large are read on a second thread.
 constexpr qint64 vertexThreadBytes = 4 << 20;
 
@@ -96,8 +123,8 @@ std::optional<QString> readBody(const QString &fileName, FileStream &stream,
         if (&element == vertexElement) {
             verticesInThread =
                 vertexThread && &element != &header.elements.last() &&
-                header.format == PlyFormat::Ascii && stream.remaining() > vertexThreadBytes &&
-                std::thread::hardware_concurrency() > 1 &&
+                header.format == PlyFormat::Ascii && stream.seekable() && stream.sizeKnown() &&
+                stream.remaining() > vertexThreadBytes && std::thread::hardware_concurrency() > 1 &&
                 vertices.start(fileName, stream, vertexReader, vertexCount, geometry, rest);
             if (verticesInThread) {
                 current = &rest;
@@ -126,6 +153,8 @@ std::optional<QString> readBody(const QString &fileName, FileStream &stream,
                                               "corner outside the %1 vertices): %2")
                                    .arg(vertexCount)
                                    .arg(sink.skippedFaces()));
+    if (const qsizetype skipped = skipNonFiniteTriangles(geometry))
+        result.warnings.append(nonFiniteTrianglesWarning(skipped));
     return QString();
 }
 
@@ -133,12 +162,10 @@ std::optional<QString> readBody(const QString &fileName, FileStream &stream,
 std::optional<MeshReadResult> readPlyFile(const QString &fileName, bool vertexThread,
                                           ReadProgress *progress)
 {
-    MeshReadResult result;
     FileStream stream;
-    if (!stream.open(fileName, progress)) {
-        result.error = QStringLiteral("Cannot open the file: %1").arg(stream.errorString());
-        return result;
-    }
+    if (!stream.open(fileName, progress))
+        return unopenedRead(stream.errorString());
+    MeshReadResult result;
     PlyHeader header;
     result.error = readPlyHeader(stream, header);
     if (!result.ok())

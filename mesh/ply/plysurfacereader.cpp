@@ -51,7 +51,7 @@ bool readFaceRecords(FileStream &stream, qint64 records, PlyTriangleSink &sink,
             continue;
         }
         stream.consume(countSize);
-        if (!fault.checkListCount(qint64(count), stream.remaining() / entrySize))
+        if (!fault.checkListCount(qint64(count), entrySize, 0, stream))
             return false;
         if (!readCorners(source, plyScalarOf<Index>(), qint64(count), corners))
             return fault.fail(PlyFault::EndOfFile);
@@ -115,10 +115,12 @@ QString PlySurfaceReader::read(FileStream &stream, PlyFormat format, PlyTriangle
     const PlyProperty &list = element.properties[cornerList];
     FaceLoop loop = nullptr;
     if (kind == Kind::Faces) {
-        // Room for as many triangles as the rest of the file can hold.
+        // Room for as many triangles as the rest of the file can hold; where its size is unknown
+        // the room grows as triangles come.
         const qint64 fewestEntryBytes = format == PlyFormat::Ascii ? 2 : plyScalarSize(list.type);
         const qint64 fewestTriangleBytes = element.minimumRecordSize(format) + 3 * fewestEntryBytes;
-        sink.reserve(std::min(element.count, (stream.remaining() + 1) / fewestTriangleBytes));
+        if (stream.sizeKnown())
+            sink.reserve(std::min(element.count, (stream.remaining() + 1) / fewestTriangleBytes));
         if (element.properties.size() == 1 && format == PlyFormat::BinaryLittleEndian)
             loop = faceLoop<false>(list);
         else if (element.properties.size() == 1 && format == PlyFormat::BinaryBigEndian)

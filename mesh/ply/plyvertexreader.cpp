@@ -71,32 +71,40 @@ QString PlyVertexReader::prepare(const PlyElement &vertexElement)
 
 QString PlyVertexReader::read(FileStream &stream, PlyFormat format, MeshGeometry &geometry) const
 {
-    // A header may claim more than the file holds: reserve no more than it can.
-    const qint64 records = plyRecordsThatFit(*element, format, stream.remaining());
-    allocateLarge(geometry.vertices, records);
-    allocateLarge(geometry.colors, records);
     PlyPosition position;
     PlyFaultRecord fault;
-    bool ok;
-    if (format != PlyFormat::Ascii && !element->hasLists()) {
-        ok = format == PlyFormat::BinaryBigEndian
-                 ? readFixedRecords<true>(stream, records, geometry, position)
-                 : readFixedRecords<false>(stream, records, geometry, position);
-        if (!ok)
-            fault.fail(PlyFault::EndOfFile);
-    } else {
-        ok = withPlySource(stream, format, [&](auto &source) {
-            const bool done = readRecords(source, records, geometry, position);
-            fault = source.fault;
-            return done;
-        });
-    }
-    if (ok && records < element->count) {
-        position.record = records;
-        fault.fail(PlyFault::EndOfFile);
-        ok = false;
+    bool ok = true;
+    for (qint64 done = 0; ok && done < element->count; done = position.record) {
+        const qint64 room = recordRoom(stream, format, done);
+        growLarge(geometry.vertices, room);
+        growLarge(geometry.colors, room);
+        if (format != PlyFormat::Ascii && !element->hasLists()) {
+            ok = format == PlyFormat::BinaryBigEndian
+                     ? readFixedRecords<true>(stream, room, geometry, position)
+                     : readFixedRecords<false>(stream, room, geometry, position);
+            if (!ok)
+                fault.fail(PlyFault::EndOfFile);
+        } else {
+            ok = withPlySource(stream, format, [&](auto &source) {
+                const bool read = readRecords(source, room, geometry, position);
+                fault = source.fault;
+                return read;
+            });
+        }
     }
     return ok ? QString() : describePlyFault(fault, *element, position);
+}
+
+qint64 PlyVertexReader::recordRoom(const FileStream &stream, PlyFormat format, qint64 done) const
+{
+    // A header may claim more than the file holds: room for no more than it can hold, and for
+    // one record more, whose reading tells what is wrong where the file ends. Where the size is
+    // unknown the room doubles as records come.
+    if (stream.sizeKnown())
+        return std::min(
+            element->count,
+            done + std::max<qint64>(1, plyRecordsThatFit(*element, format, stream.remaining())));
+    return doubledRoom(done, element->count);
 }
 
 template <typename Source>
@@ -131,7 +139,7 @@ bool PlyVertexReader::readRecords(Source &source, qint64 records, MeshGeometry &
         }
         return true;
     };
-    for (position.record = 0; position.record < records; ++position.record) {
+    for (; position.record < records; ++position.record) {
         if (!source.record(readVertex))
             return false;
     }
@@ -173,7 +181,7 @@ bool PlyVertexReader::readFixedRecords(FileStream &stream, qint64 records, MeshG
 
     QVector3D *vertices = geometry.vertices.data();
     QVector3D *colours = geometry.colors.data();
-    for (qint64 done = 0; done < records;) {
+    for (qint64 done = position.record; done < records;) {
         const qint64 inWindow = std::min<qint64>(records - done, stream.available() / stride);
         if (inWindow == 0) {
             if (!stream.require(stride)) {
@@ -197,5 +205,6 @@ bool PlyVertexReader::readFixedRecords(FileStream &stream, qint64 records, MeshG
         stream.consume(qsizetype(inWindow * stride));
         done += inWindow;
     }
+    position.record = records;
     return true;
 }

@@ -28,8 +28,10 @@ private:
         bool byteColour = false; // uchar: from a table
     };
 
-    // Both read the first `records` records, property by property or, when records have a fixed
-    // size, column by column; on failure `position` says where.
+    // How many records the vertex lists make room for, `done` being read.
+    qint64 recordRoom(const FileStream &stream, PlyFormat format, qint64 done) const;
+    // Both read the records from position.record up to `records`, property by property or, when
+    // records have a fixed size, column by column; position.record ends where they stopped.
     template <typename Source>
     bool readRecords(Source &source, qint64 records, MeshGeometry &geometry,
                      PlyPosition &position) const;

@@ -13,9 +13,11 @@ namespace {
 
 // Longer lines are no text STL; the limit keeps a runaway file from filling the memory.
 constexpr qsizetype maxLineLength = 1 << 20;
-// The shortest facet: "facet normal 0 0 0", "outer loop", three "vertex 0 0 0", "endloop" and
-// "endfacet", each with its newline. It bounds the number of corners a file can hold.
-constexpr qint64 shortestFacet = 86;
+// Some editors begin text files with it.
+constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
+// The shortest facet: "facet", "outer loop", three "vertex 0 0 0", "endloop" and "endfacet",
+// each with its newline. It bounds the number of corners a file can hold.
+constexpr qint64 shortestFacet = 73;
 
 // Space, tab, carriage return, vertical tab and form feed: what separates words on a line.
 bool isBlank(char c)
@@ -98,9 +100,15 @@ private:
 
 void AsciiStlParser::run()
 {
-    const qsizetype capacity = 3 * (file.fileSize() / shortestFacet + 1);
-    corners.reserve(capacity);
-    adviseHugePages(corners.data(), size_t(capacity) * sizeof(QVector3D));
+    // Where the size is unknown the list grows as facets come.
+    if (file.sizeKnown()) {
+        const qsizetype capacity = 3 * (file.fileSize() / shortestFacet + 1);
+        corners.reserve(capacity);
+        adviseHugePages(corners.data(), size_t(capacity) * sizeof(QVector3D));
+    }
+    if (file.require(utf8ByteOrderMark.size()) &&
+        std::string_view(file.data(), utf8ByteOrderMark.size()) == utf8ByteOrderMark)
+        file.consume(utf8ByteOrderMark.size());
 
     bool endedInsideSolid = false;
     while (!endedInsideSolid && readLine()) {
@@ -112,7 +120,7 @@ void AsciiStlParser::run()
         return;
     const qsizetype triangles = corners.size() / 3;
     const QString end =
-        QStringLiteral("the file ends at line %1 without 'endsolid'").arg(lineNumber);
+        QStringLiteral("The file ends at line %1 without 'endsolid'").arg(lineNumber);
     if (triangles == 0)
         result.error = end + QStringLiteral(" and holds no complete triangle");
     else
@@ -215,13 +223,10 @@ bool AsciiStlParser::readSolid()
 
 bool AsciiStlParser::readFacet()
 {
-    // The stored normal is never used; its three values are not checked as numbers, since some
-    // writers spell an undefined normal in ways no number parser takes.
-    bool normal = isKeyword(word(), "normal");
-    for (int k = 0; k < 3; ++k)
-        normal = normal && !word().empty();
-    if (!normal || !lineEnds())
-        return fail(QStringLiteral("expected 'facet normal' and three values"));
+    // The stored normal is never used: writers leave its values out or spell an undefined one in
+    // ways no number parser takes, and all of that is accepted.
+    if (!lineEnds() && !isKeyword(word(), "normal"))
+        return fail(QStringLiteral("expected 'facet normal'"));
     if (!expectLine({"outer", "loop"}))
         return false;
 
@@ -248,6 +253,7 @@ bool AsciiStlParser::readFacet()
         return false;
     for (const QVector3D &corner : facet)
         corners.push_back(corner);
+    file.holdStart(false);
     return true;
 }
 
@@ -273,7 +279,7 @@ bool AsciiStlParser::readCorner(QVector3D &corner)
 
 bool AsciiStlParser::fail(const QString &what)
 {
-    result.error = QStringLiteral("line %1: %2").arg(lineNumber).arg(what);
+    result.error = QStringLiteral("Line %1: %2").arg(lineNumber).arg(what);
     return false;
 }
 
@@ -281,6 +287,8 @@ bool AsciiStlParser::fail(const QString &what)
 
 bool startsAsAsciiStl(std::string_view head)
 {
+    if (head.substr(0, utf8ByteOrderMark.size()) == utf8ByteOrderMark)
+        head.remove_prefix(utf8ByteOrderMark.size());
     while (!head.empty() && (isBlank(head.front()) || head.front() == '\n'))
         head.remove_prefix(1);
     const size_t length = std::min(head.find_first_of(" \t\r\n\v\f"), head.size());
@@ -289,5 +297,7 @@ bool startsAsAsciiStl(std::string_view head)
 
 void readAsciiStlCorners(FileStream &file, MeshReadResult &result)
 {
+    file.holdStart(true);
     AsciiStlParser(file, result).run();
+    file.holdStart(false);
 }

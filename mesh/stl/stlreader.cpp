@@ -1,5 +1,6 @@
 #include "mesh/stl/stlreader.h"
 
+#include "mesh/finitepoint.h"
 #include "mesh/largearray.h"
 #include "mesh/mesh.h"
 #include "mesh/readprogress.h"
@@ -8,7 +9,7 @@
 
 #include <QtEndian>
 
-#include <cmath>
+#include <algorithm>
 #include <limits>
 #include <numeric>
 #include <string_view>
@@ -17,19 +18,44 @@ namespace {
 
 // Many binary files begin with "solid" too. A binary file holds the records its count announces;
 // a truncated one still shows zero bytes in its padded header or in a count below 2^24, which
-// text never holds.
-bool looksBinary(std::string_view head, qint64 fileSize)
+// text never holds. Where the size is unknown only those zero bytes tell.
+bool looksBinary(std::string_view head, const FileStream &file)
 {
     if (head.size() < size_t(binaryStlPreamble))
         return false;
     const qint32 count = qFromLittleEndian<qint32>(head.data() + 80);
-    return (count >= 0 && binaryStlPreamble + binaryStlRecord * count <= fileSize) ||
+    return (file.sizeKnown() && count >= 0 &&
+            binaryStlPreamble + binaryStlRecord * count <= file.fileSize()) ||
            head.substr(0, size_t(binaryStlPreamble)).find('\0') != std::string_view::npos;
 }
 
-bool isFinite(const QVector3D &v)
+// Text holds no control bytes but white space; binary records rarely go without.
+bool isText(std::string_view bytes)
 {
-    return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+    return std::all_of(bytes.cbegin(), bytes.cend(), [](char c) {
+        return (uchar(c) >= ' ' && uchar(c) != 0x7f) || (c >= '\t' && c <= '\r');
+    });
+}
+
+// Reads a file that begins with "solid" as text. One that fails as text before its first complete
+// facet is read again as binary when its first binary triangle is no text.
+void readTextOrBinary(FileStream &file, MeshReadResult &result)
+{
+    readAsciiStlCorners(file, result);
+    constexpr qint64 firstTriangleEnd = binaryStlPreamble + binaryStlRecord;
+    if (result.ok() || !result.geometry.vertices.isEmpty() || !file.rewind() ||
+        !file.require(firstTriangleEnd) ||
+        isText(std::string_view(file.data(), size_t(firstTriangleEnd))))
+        return;
+    const QString textError = result.error;
+    result = MeshReadResult();
+    const qint64 announced = qFromLittleEndian<qint32>(file.data() + 80);
+    readBinaryStlCorners(file, result);
+    // A binary file that holds what it announces is no surprise.
+    if (result.geometry.vertices.size() < 3 * announced)
+        result.warnings.prepend(
+            QStringLiteral("Begins with 'solid' but is no text STL (%1); read as binary")
+                .arg(textError));
 }
 
 // Makes every corner a vertex of its own, coloured white. A triangle with a coordinate that is
@@ -39,7 +65,7 @@ MeshGeometry separateTriangles(QList<QVector3D> &&corners, QStringList &warnings
     QVector3D *kept = corners.data();
     const QVector3D *end = corners.constData() + corners.size();
     for (const QVector3D *t = corners.constData(); t != end; t += 3) {
-        if (isFinite(t[0]) && isFinite(t[1]) && isFinite(t[2])) {
+        if (isFinitePoint(t[0]) && isFinitePoint(t[1]) && isFinitePoint(t[2])) {
             if (kept != t)
                 std::copy(t, t + 3, kept);
             kept += 3;
@@ -47,9 +73,7 @@ MeshGeometry separateTriangles(QList<QVector3D> &&corners, QStringList &warnings
     }
     const qsizetype dropped = (end - kept) / 3;
     if (dropped > 0) {
-        warnings << QStringLiteral("%1 triangles with coordinates that are not finite numbers "
-                                   "left out")
-                        .arg(dropped);
+        warnings << nonFiniteTrianglesWarning(dropped);
         corners.resize(kept - corners.data());
     }
 
@@ -67,27 +91,25 @@ MeshGeometry separateTriangles(QList<QVector3D> &&corners, QStringList &warnings
 
 MeshReadResult readStl(const QString &fileName, ReadProgress *progress)
 {
-    MeshReadResult result;
     FileStream file;
-    if (!file.open(fileName, progress)) {
-        result.error = QStringLiteral("cannot open the file: %1").arg(file.errorString());
-        return result;
-    }
+    if (!file.open(fileName, progress))
+        return unopenedRead(file.errorString());
+    MeshReadResult result;
     file.require(binaryStlPreamble); // a shorter file leaves all it holds available
     const std::string_view head(file.data(), size_t(file.available()));
-    if (startsAsAsciiStl(head) && !looksBinary(head, file.fileSize()))
-        readAsciiStlCorners(file, result);
-    else if (file.fileSize() < binaryStlPreamble)
-        result.error = QStringLiteral("file too short (%1 bytes) for a binary STL, which has at "
+    if (startsAsAsciiStl(head) && !looksBinary(head, file))
+        readTextOrBinary(file, result);
+    else if (file.available() < binaryStlPreamble)
+        result.error = QStringLiteral("File too short (%1 bytes) for a binary STL, which has at "
                                       "least %2")
-                           .arg(file.fileSize())
+                           .arg(file.available())
                            .arg(binaryStlPreamble);
     else
         readBinaryStlCorners(file, result);
     if (progress && progress->cancelled())
         return cancelledRead();
     if (result.ok() && result.geometry.vertices.size() > std::numeric_limits<int>::max())
-        result.error = QStringLiteral("%1 triangles are more than a mesh can index")
+        result.error = QStringLiteral("More triangles than a mesh can index: %1")
                            .arg(result.geometry.vertices.size() / 3);
     if (result.ok())
         result.geometry = separateTriangles(std::move(result.geometry.vertices), result.warnings);
