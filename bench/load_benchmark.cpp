@@ -65,8 +65,9 @@ struct FileResult
 {
     qint64 triangles = 0;
     double ours = 0, cat = 0, inProcess = 0, worker = 0;
-    double workerOverhead = 0; // median of worker / inProcess - 1 over the runs, each pair in turn
-    double cancelSeconds = 0;  // median; negative when every read ended before half of it
+    // Median over the runs of worker / (the same read without progress) - 1, each pair in turn.
+    double progressCost = 0;
+    double cancelSeconds = 0; // median; negative when every read ended before half of it
     qint64 peakResidentBytes = 0;
     QList<OtherResult> others; // per tool
 };
@@ -84,12 +85,15 @@ double loadInProcess(const QString &file, qint64 *triangles)
     return seconds;
 }
 
-// Seconds of loading as the Open command does: on a worker thread, its progress looked at every
-// 10 ms (more often than the progress dialog looks), the mesh taken over at the end. Negative when
-// the file cannot be read.
-double loadOnWorker(const QString &file)
+// Seconds of loading as the Open command does: on a worker thread, its progress counted and
+// looked at every 10 ms (more often than the progress dialog looks), the mesh taken over at the
+// end; without `watched` the same read counts no progress and nobody looks. Negative when the file
+// cannot be read.
+double loadOnWorker(const QString &file, bool watched)
 {
     MeshLoader loader;
+    if (!watched)
+        loader.setReader([](const QString &name, ReadProgress *) { return readMeshFile(name); });
     QEventLoop loop;
     QTimer poll;
     double fraction = 0;
@@ -98,7 +102,8 @@ double loadOnWorker(const QString &file)
     QElapsedTimer timer;
     timer.start();
     loader.start(file);
-    poll.start(10);
+    if (watched)
+        poll.start(10);
     loop.exec();
     LoadedMesh loaded = loader.takeResult();
     Mesh mesh;
@@ -129,7 +134,7 @@ std::optional<FileResult> measure(const QString &file, const QString &orvanex, i
                                   const QList<OtherTool> &others, double timeoutSeconds)
 {
     runProcess({QStringLiteral("cat"), file}); // into the page cache
-    QList<double> ours, cat, inProcess, worker, workerOverhead, cancel;
+    QList<double> ours, cat, inProcess, worker, unwatched, progressCost, cancel;
     FileResult result;
     result.others.resize(others.size());
     for (int run = 0; run < runs; ++run) {
@@ -143,16 +148,19 @@ std::optional<FileResult> measure(const QString &file, const QString &orvanex, i
         result.peakResidentBytes = qMax(result.peakResidentBytes, info.peakResidentBytes);
         cat << runProcess({QStringLiteral("cat"), file}).seconds;
 
+        const double loaded = loadInProcess(file, &result.triangles);
+        if (loaded < 0)
+            return std::nullopt;
+        inProcess << loaded;
         // In turns, so that neither profits from running second.
-        for (const bool onWorker : {run % 2 == 1, run % 2 == 0}) {
-            const double seconds =
-                onWorker ? loadOnWorker(file) : loadInProcess(file, &result.triangles);
+        for (const bool watched : {run % 2 == 1, run % 2 == 0}) {
+            const double seconds = loadOnWorker(file, watched);
             if (seconds < 0)
                 return std::nullopt;
-            (onWorker ? worker : inProcess) << seconds;
+            (watched ? worker : unwatched) << seconds;
         }
         // Pairs on a busy machine drift less than whole series.
-        workerOverhead << worker.last() / inProcess.last() - 1;
+        progressCost << worker.last() / unwatched.last() - 1;
         cancel << cancelHalfWay(file);
 
         for (qsizetype t = 0; t < others.size(); ++t) {
@@ -178,7 +186,7 @@ std::optional<FileResult> measure(const QString &file, const QString &orvanex, i
     result.cat = median(cat);
     result.inProcess = median(inProcess);
     result.worker = median(worker);
-    result.workerOverhead = median(workerOverhead);
+    result.progressCost = median(progressCost);
     result.cancelSeconds = median(cancel);
     return result;
 }
@@ -186,7 +194,7 @@ std::optional<FileResult> measure(const QString &file, const QString &orvanex, i
 void printHeader(const QList<OtherTool> &others)
 {
     std::printf("%-28s %10s %7s %8s %7s %6s %6s %6s %7s %7s %6s %7s", "file", "triangles", "MB",
-                "orvanex", "cat", "/cat", "MB/s", "B/tri", "load", "worker", "+%", "cancel");
+                "orvanex", "cat", "/cat", "MB/s", "B/tri", "load", "worker", "prog%", "cancel");
     for (const OtherTool &tool : others)
         std::printf(" %8.8s %6s", qPrintable(tool.label), "/ours");
     std::printf("\n");
@@ -199,7 +207,7 @@ void printRow(const QString &file, const FileResult &result)
                 qPrintable(QFileInfo(file).fileName()), result.triangles, megabytes, result.ours,
                 result.cat, result.ours / result.cat, megabytes / result.ours,
                 double(result.peakResidentBytes) / double(qMax<qint64>(result.triangles, 1)),
-                result.inProcess, result.worker, 100 * result.workerOverhead);
+                result.inProcess, result.worker, 100 * result.progressCost);
     if (result.cancelSeconds >= 0)
         std::printf(" %7.3f", result.cancelSeconds);
     else
@@ -227,11 +235,10 @@ int main(int argc, char *argv[])
         "process; cat = seconds of `cat FILE`; /cat = their ratio; MB/s = file size over the "
         "orvanex time; B/tri = peak resident bytes of orvanex per triangle; load = seconds of "
         "loading plus derived data in process; worker = the same as the Open command loads, on a "
-        "worker thread with its progress watched; +% = what the worker and the progress add to "
-        "load, the median over the runs of each run's pair; cancel = seconds from cancelling such "
-        "a "
-        "read half through the file to the end of its thread; then per other tool its seconds and "
-        "its time over ours."));
+        "worker thread with its progress watched; prog% = what counting and watching the progress "
+        "add to the worker's time, the median over the runs of each run's pair against the same "
+        "read without progress; cancel = seconds from cancelling such a read half through the "
+        "file to the end of its thread; then per other tool its seconds and its time over ours."));
     parser.addHelpOption();
     const QCommandLineOption runsOption(QStringLiteral("runs"),
                                         QStringLiteral("Runs per file (default 5)."),
