@@ -29,17 +29,6 @@ static QList<float> referenceEnhancement(const Mesh &mesh, int mode, int strengt
     const qsizetype vertexCount = mesh.vertices.size();
     if (mode < 1 || mode > 3)
         return QList<float>(vertexCount, 1.0f);
-    const auto inside = [](const QVector3D &a, const QVector3D &b, const QVector3D &c,
-                           const QVector3D &n, const QVector3D &q) {
-        const QVector3D o = a + n;
-        const QVector3D edges[3][2] = {{a, b}, {b, c}, {c, a}};
-        for (const auto &edge : edges) {
-            const QVector3D k = QVector3D::crossProduct(edge[1] - o, edge[0] - o);
-            if (QVector3D::dotProduct(q, k) - QVector3D::dotProduct(o, k) < 0)
-                return false;
-        }
-        return true;
-    };
     QList<float> factor(vertexCount, 1.0f);
     QList<int> hit(vertexCount, 1);
     for (qsizetype t = 0; t + 2 < mesh.indices.size(); t += 3) {
@@ -54,7 +43,7 @@ static QList<float> referenceEnhancement(const Mesh &mesh, int mode, int strengt
             const QVector3D projectedTip = tip - f * (QVector3D::dotProduct(tip, f) - planeOffset);
             const double deviation = preciseLength(mesh.vertices[k] - projectedTip);
             if (mode == 3) {
-                if (inside(p0, p1, p2, f, projectedTip)) {
+                if (Mesh::isInsideTriangle(p0, p1, p2, f, projectedTip)) {
                     factor[k] += 1 - deviation * strength;
                     ++hit[k];
                 }
