@@ -2,13 +2,16 @@
 #include "mesh/finitepoint.h"
 #include "mesh/largearray.h"
 #include "mesh/mesh.h"
+#include "mesh/parallel.h"
 #include "mesh/unitvector.h"
 
 #include <algorithm>
-#include <thread>
-#include <vector>
 
 namespace {
+
+// Below this many vertices per thread, starting threads that each walk all triangles costs more
+// than it saves.
+constexpr qsizetype verticesPerThread = 20000;
 
 // Running means of the unit face normals for the vertices in [first, last), over all triangles in
 // index order. Every vertex sees its triangles in the same order however the vertices are split,
@@ -51,22 +54,9 @@ void Mesh::computeNormals()
     QVector3D *normal = normals.data();
     int *counter = counters.data();
     const qsizetype cornerCount = indices.size() - indices.size() % 3;
-    const int threadCount =
-        cornerCount < 300000 ? 1 : int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
-    std::vector<std::thread> threads;
-    for (int part = 0; part < threadCount; ++part) {
-        const int first = int(vertexCount * part / threadCount);
-        const int last = int(vertexCount * (part + 1) / threadCount);
-        const auto work = [=] {
-            accumulateNormals(vertex, index, cornerCount, normal, counter, first, last);
-        };
-        if (part + 1 < threadCount)
-            threads.emplace_back(work);
-        else
-            work();
-    }
-    for (std::thread &thread : threads)
-        thread.join();
+    forEachPart(vertexCount, verticesPerThread, [=](qsizetype first, qsizetype last) {
+        accumulateNormals(vertex, index, cornerCount, normal, counter, int(first), int(last));
+    });
 }
 
 void Mesh::computeNeighbours()
