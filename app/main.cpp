@@ -2,6 +2,7 @@
 #include "app/infocommand.h"
 #include "app/mainwindow.h"
 #include "app/screenshotcommand.h"
+#include "mesh/mesh.h"
 #include "view/glwidget.h"
 
 #include <QApplication>
@@ -90,10 +91,10 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("orvanex")));
     const CommandLine commandLine = CommandLine::parse(app);
     if (commandLine.mode == CommandLine::Mode::Screenshot)
-        return saveScreenshot(commandLine.screenshotFile, commandLine.screenshotSize,
+        return saveScreenshot(*theMesh, commandLine.screenshotFile, commandLine.screenshotSize,
                               commandLine.meshFile, commandLine.fit);
 
-    MainWindow window(nullptr, commandLine.meshFile);
+    MainWindow window(*theMesh, commandLine.meshFile);
     showMainWindow(window);
     return app.exec();
 }

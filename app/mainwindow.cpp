@@ -2,25 +2,27 @@
 
 #include "app/about.h"
 #include "app/meshinfo.h"
+#include "app/pointediting.h"
 #include "files/meshfile.h"
 #include "files/meshloader.h"
 #include "mesh/mesh.h"
-#include "points/pointcloud.h"
+#include "points/pointsetlist.h"
 #include "ui_mainwindow.h"
 #include "view/glwidget.h"
 
 #include <QKeyEvent>
 
-MainWindow::MainWindow(QWidget *parent, const QString &meshFile)
+MainWindow::MainWindow(Mesh &shownMesh, const QString &meshFile, QWidget *parent)
     : QMainWindow(parent)
-    , ui(std::make_unique<Ui::MainWindow>())
     , meshLoader(std::make_unique<MeshLoader>())
+    , mesh(shownMesh)
+    , ui(std::make_unique<Ui::MainWindow>())
 {
     ui->setupUi(this);
-    glWidget = new GLWidget(this);
+    glWidget = new GLWidget(mesh, this);
     ui->horizontalLayout_4->addWidget(glWidget);
 
-    const StartupMesh startup = loadStartupMesh(*theMesh, meshFile);
+    const StartupMesh startup = loadStartupMesh(mesh, meshFile);
     basePath = startup.basePath;
 
     setUpPointEditing();
@@ -41,7 +43,7 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::updateInfoGroup()
 {
-    const MeshInfo info = meshInfo(*theMesh, glWidget->artefactMatrix);
+    const MeshInfo info = meshInfo(mesh, glWidget->artefactMatrix);
     ui->label_infoTriangle_2->setText(QString::number(info.triangles));
     ui->label_infoHeight_2->setText(formatLength(info.height));
     ui->label_infoWidth_2->setText(formatLength(info.width));
@@ -51,9 +53,8 @@ void MainWindow::updateInfoGroup()
 void MainWindow::initialise()
 {
     xmlSettingsRead = false;
-    // Another mesh: the steps of the last one would restore its point sets on this one.
-    pointSetsHistory.clear();
-    setPointSets({{freshCurrentSet()}, -1});
+    pointEditing->clear();
+    pointEditing->setState({{freshCurrentSet()}, -1});
     updateInfoGroup();
     ui->checkBox_lightingSwitch->setChecked(true);
     ui->checkBox_vertexColors->setChecked(false);

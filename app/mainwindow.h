@@ -1,28 +1,29 @@
 #pragma once
 
 #include "app/dialogs.h"
-#include "points/pointsetshistory.h"
 
 #include <QMainWindow>
 #include <QString>
 
-#include <functional>
 #include <memory>
-#include <optional>
 
 class GLWidget;
+class Mesh;
 class MeshLoader;
+class PointEditing;
 class QCloseEvent;
 class QKeyEvent;
 struct Light;
+struct Settings;
 
 namespace Ui {
 class MainWindow;
 }
 
-// The program's one window: the 3D view on the left, the control panel on the right. Panel slots
-// write the view's and the mesh's state directly and repaint. The slots of each panel area live
-// in their own source file, named in the groups below.
+// The program's one window: the 3D view of `mesh` on the left, the control panel on the right.
+// Panel slots write the view's and the mesh's state directly and repaint. The slots of each panel
+// area live in their own source file, named in the groups below. Tests reach the widgets through
+// their object names.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -30,13 +31,12 @@ class MainWindow : public QMainWindow
 public:
     // Without meshFile the window starts on "input_klein.ply" in the working directory, if any;
     // with one it opens that file as the Open command does.
-    explicit MainWindow(QWidget *parent = nullptr, const QString &meshFile = QString());
+    explicit MainWindow(Mesh &mesh, const QString &meshFile = QString(), QWidget *parent = nullptr);
     ~MainWindow() override;
 
     QString basePath; // directory and base name of the mesh file; its settings add ".xml"
     bool xmlSettingsRead = false; // a settings file was read for the current mesh
     GLWidget *glWidget = nullptr; // owned by the window as its Qt child
-    const std::unique_ptr<Ui::MainWindow> ui;
     // Every modal question goes through it; tests replace it with scripted answers.
     std::unique_ptr<Dialogs> dialogs = std::make_unique<QtDialogs>();
     // Reads the meshes that Open opens on a worker thread; tests give it a slow reader.
@@ -55,7 +55,6 @@ public slots:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     // The one place that asks about unsaved work before the program ends.
     void closeEvent(QCloseEvent *event) override;
 
@@ -111,10 +110,12 @@ private slots:
     void on_pushButton_angle_clicked();
     void on_pushButton_area_clicked();
     void on_pushButton_removeLast_clicked();
-    void recordAddedPoint();
-    void recordDraggedPoints();
+    void showPointSets();
 
 private:
+    Mesh &mesh;
+    const std::unique_ptr<Ui::MainWindow> ui;
+
     // Files
     // Takes over the mesh the loader read, or says why it could not be read.
     void meshRead();
@@ -125,6 +126,8 @@ private:
     // True when nothing changed since the last Open or Save, or the user saved or discarded it.
     bool mayDiscardWork();
     QByteArray settingsNow() const; // as Save would write them
+    // Settings read from a file, into the view, the mesh and the panel.
+    void applySettings(const Settings &settings);
     void showError(const QString &text);
 
     QString openDirectory = QStringLiteral("."); // where the file dialog opens
@@ -139,13 +142,7 @@ private:
 
     // Point sets
     void setUpPointEditing();
-    PointSetsState pointSetsState() const;
-    void setPointSets(const PointSetsState &state);
-    void changePointSets(const QString &text, const std::function<void(PointSetsState &)> &change);
-    void restorePointSets(const PointSetsState &state);
     void measureCurrentSet(int typeId);
 
-    PointSetsHistory pointSetsHistory{[this](const PointSetsState &s) { restorePointSets(s); }};
-    // The point sets as the last left press reached the view, before the view moved any of them.
-    std::optional<PointSetsState> dragStart;
+    PointEditing *pointEditing = nullptr; // owned by the window as its Qt child
 };

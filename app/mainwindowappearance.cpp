@@ -58,7 +58,7 @@ void MainWindow::on_actionArtefact_triggered()
     const QColor color = dialogs->getColor(Qt::white, nullptr, QString());
     if (!color.isValid()) // cancelled
         return;
-    theMesh->flatColor = rgb(color);
+    mesh.flatColor = rgb(color);
     glWidget->fillColorBuffer();
     glWidget->updateGL();
 }
@@ -80,7 +80,7 @@ void MainWindow::on_actionBackground_triggered()
 void MainWindow::showEnhancement()
 {
     const GLWidget::EnhancementParameters &parameters = currentParameters(*glWidget);
-    theMesh->enhance(glWidget->enhancementMode, parameters.strength, parameters.smooth);
+    mesh.enhance(glWidget->enhancementMode, parameters.strength, parameters.smooth);
     updateParamLineEdits();
     glWidget->fillColorBuffer();
     glWidget->updateGL();

@@ -8,6 +8,7 @@
 #include "files/settingscodec.h"
 #include "files/settingsfile.h"
 #include "mesh/mesh.h"
+#include "ui_mainwindow.h"
 #include "view/glwidget.h"
 
 #include <QCloseEvent>
@@ -40,7 +41,7 @@ void MainWindow::meshRead()
                   QLatin1Char('\n') + loaded.error);
         return;
     }
-    theMesh->takeGeometry(loaded.mesh);
+    mesh.takeGeometry(loaded.mesh);
     showOpenedMesh(loaded.fileName, false);
     // The mesh is usable, so no box: what the reader left out stays in sight until the next Open.
     if (loaded.warnings.isEmpty())
@@ -74,12 +75,12 @@ void MainWindow::showOpenedMesh(const QString &fileName, bool atStartUp)
         report(tr("Unable to read XML-file!"));
         break;
     case SettingsFileRead::Status::Read:
-        applySettings(*this, read.settings);
+        applySettings(read.settings);
         break;
     }
     // The settings hold no placement of the artefact, so every mesh starts centred, turning about
     // its own centre.
-    glWidget->artefactMatrix = centringMatrix(*theMesh);
+    glWidget->artefactMatrix = centringMatrix(mesh);
     updateInfoGroup();
     glWidget->fillBuffers();
     glWidget->updateGL();
@@ -126,9 +127,20 @@ bool MainWindow::mayDiscardWork()
     }
 }
 
+void MainWindow::applySettings(const Settings &settings)
+{
+    ::applySettings(*glWidget, mesh, settings);
+    // The panel shows what the view now does.
+    ui->checkBox_lightingSwitch->setChecked(glWidget->lighting);
+    ui->checkBox_vertexColors->setChecked(glWidget->vertexColors);
+    ui->checkBox_annotations->setChecked(glWidget->paintAnnotations);
+    updateLightComboBox();
+    showPointSets();
+}
+
 QByteArray MainWindow::settingsNow() const
 {
-    return settingsToXml(currentSettings(*glWidget, *theMesh));
+    return settingsToXml(currentSettings(*glWidget, mesh));
 }
 
 void MainWindow::showError(const QString &text)

@@ -1,7 +1,8 @@
-// The "Points" and "Annotations" buttons, the measurements and the undo history of the point sets.
-// The slots ask their questions; the changes themselves are made by points/.
+// The "Points" and "Annotations" buttons and the measurements. The slots ask their questions; the
+// changes themselves are made by points/, each as one step of the point editing's history.
 #include "app/mainwindow.h"
 
+#include "app/pointediting.h"
 #include "mesh/mesh.h"
 #include "points/measurement.h"
 #include "points/pointbuttons.h"
@@ -10,7 +11,6 @@
 #include "view/glwidget.h"
 
 #include <QMenuBar>
-#include <QMouseEvent>
 
 namespace {
 
@@ -82,26 +82,18 @@ MeasurementTexts measurementTexts(int typeId)
 
 void MainWindow::setUpPointEditing()
 {
-    connect(glWidget, &GLWidget::pointAdded, this, &MainWindow::recordAddedPoint);
-    connect(glWidget, &GLWidget::pointsDragged, this, &MainWindow::recordDraggedPoints);
-    glWidget->installEventFilter(this);
-
-    QAction *undo = pointSetsHistory.stack().createUndoAction(this, tr("Undo"));
-    undo->setObjectName(QStringLiteral("actionUndo"));
-    undo->setShortcuts(QKeySequence::Undo);
-    QAction *redo = pointSetsHistory.stack().createRedoAction(this, tr("Redo"));
-    redo->setObjectName(QStringLiteral("actionRedo"));
-    redo->setShortcuts(QKeySequence::Redo);
+    pointEditing = new PointEditing(*glWidget, mesh, this);
+    connect(pointEditing, &PointEditing::changed, this, &MainWindow::showPointSets);
     auto *menu = new QMenu(tr("Edit"), menuBar());
     menu->setObjectName(QStringLiteral("menuEdit"));
-    menu->addAction(undo);
-    menu->addAction(redo);
+    menu->addAction(pointEditing->undoAction());
+    menu->addAction(pointEditing->redoAction());
     menuBar()->insertMenu(ui->menuWerkzeuge->menuAction(), menu);
 }
 
 void MainWindow::updatePushButtons()
 {
-    const QList<PointCloud> &sets = theMesh->pointClouds;
+    const QList<PointCloud> &sets = mesh.pointClouds;
     const PointButtons enabled = pointButtons(currentPoints(sets).size(), sets.size());
     ui->pushButton_note->setEnabled(enabled.note);
     ui->pushButton_distance->setEnabled(enabled.distance);
@@ -118,68 +110,12 @@ void MainWindow::currentAnnotationChanged()
     ui->pushButton_editAnnotation->setEnabled(true);
 }
 
-PointSetsState MainWindow::pointSetsState() const
+void MainWindow::showPointSets()
 {
-    return {theMesh->pointClouds, glWidget->selectedAnnotation};
-}
-
-void MainWindow::setPointSets(const PointSetsState &state)
-{
-    theMesh->pointClouds = state.sets;
-    glWidget->selectedAnnotation = state.selectedAnnotation;
     updatePushButtons();
-    const bool selected = isStoredSet(state.sets, state.selectedAnnotation);
+    const bool selected = isStoredSet(mesh.pointClouds, glWidget->selectedAnnotation);
     ui->pushButton_delete->setEnabled(selected);
     ui->pushButton_editAnnotation->setEnabled(selected);
-}
-
-// Every command's change goes through here, so that each one can be undone.
-void MainWindow::changePointSets(const QString &text,
-                                 const std::function<void(PointSetsState &)> &change)
-{
-    const PointSetsState before = pointSetsState();
-    PointSetsState after = before;
-    change(after);
-    setPointSets(after);
-    pointSetsHistory.record(text, before, after);
-    glWidget->updateGL();
-}
-
-void MainWindow::restorePointSets(const PointSetsState &state)
-{
-    // A drag under way would move a point of sets that are gone.
-    glWidget->draggedPoint = -1;
-    dragStart.reset();
-    setPointSets(state);
-    glWidget->updateGL();
-}
-
-bool MainWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    // The view handles double clicks as presses.
-    const bool press =
-        event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
-    if (watched == glWidget && press &&
-        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-        dragStart = pointSetsState();
-    return QMainWindow::eventFilter(watched, event);
-}
-
-// The view has appended a point to the current set and painted it.
-void MainWindow::recordAddedPoint()
-{
-    PointSetsState before = pointSetsState();
-    removeLastPoint(before.sets);
-    pointSetsHistory.record(tr("Add point"), before, pointSetsState());
-    updatePushButtons();
-}
-
-// The view has moved points of the current set with a left drag and painted them.
-void MainWindow::recordDraggedPoints()
-{
-    if (dragStart)
-        pointSetsHistory.record(tr("Move point"), *std::exchange(dragStart, std::nullopt),
-                                pointSetsState());
 }
 
 void MainWindow::on_pushButton_note_clicked()
@@ -187,7 +123,7 @@ void MainWindow::on_pushButton_note_clicked()
     const std::optional<AnnotationLabel> label = askAnnotation(*dialogs, this, QString());
     if (!label)
         return;
-    changePointSets(tr("Add annotation"), [&label](PointSetsState &state) {
+    pointEditing->change(tr("Add annotation"), [&label](PointSetsState &state) {
         finishCurrentSet(state.sets, label->color, PointCloud::Annotation, label->text);
     });
 }
@@ -195,22 +131,22 @@ void MainWindow::on_pushButton_note_clicked()
 void MainWindow::on_pushButton_editAnnotation_clicked()
 {
     const int selected = glWidget->selectedAnnotation;
-    if (!isStoredSet(theMesh->pointClouds, selected))
+    if (!isStoredSet(mesh.pointClouds, selected))
         return;
     const std::optional<QString> text =
-        askAnnotationText(*dialogs, this, theMesh->pointClouds[selected].text);
+        askAnnotationText(*dialogs, this, mesh.pointClouds[selected].text);
     if (!text)
         return;
     // A cancelled colour keeps the old one; the new text counts all the same.
     const QColor color = askAnnotationColor(*dialogs);
-    changePointSets(tr("Edit annotation"), [&](PointSetsState &state) {
+    pointEditing->change(tr("Edit annotation"), [&](PointSetsState &state) {
         editStoredSet(state.sets, selected, *text, color);
     });
 }
 
 void MainWindow::on_pushButton_delete_clicked()
 {
-    changePointSets(tr("Delete annotation"), [](PointSetsState &state) {
+    pointEditing->change(tr("Delete annotation"), [](PointSetsState &state) {
         deleteStoredSet(state.sets, state.selectedAnnotation);
         state.selectedAnnotation = -1;
     });
@@ -219,7 +155,7 @@ void MainWindow::on_pushButton_delete_clicked()
 void MainWindow::on_pushButton_rearrange_clicked()
 {
     const QMatrix4x4 mvp = glWidget->modelViewProjection();
-    changePointSets(tr("Rearrange annotations"), [&mvp](PointSetsState &state) {
+    pointEditing->change(tr("Rearrange annotations"), [&mvp](PointSetsState &state) {
         rearrangeStoredSets(state.sets, mvp);
         state.selectedAnnotation = -1;
     });
@@ -227,14 +163,14 @@ void MainWindow::on_pushButton_rearrange_clicked()
 
 void MainWindow::on_pushButton_removeLast_clicked()
 {
-    changePointSets(tr("Remove last point"),
-                    [](PointSetsState &state) { removeLastPoint(state.sets); });
+    pointEditing->change(tr("Remove last point"),
+                         [](PointSetsState &state) { removeLastPoint(state.sets); });
 }
 
 void MainWindow::on_pushButton_reset_clicked()
 {
-    changePointSets(tr("Delete all points"),
-                    [](PointSetsState &state) { removeAllPoints(state.sets); });
+    pointEditing->change(tr("Delete all points"),
+                         [](PointSetsState &state) { removeAllPoints(state.sets); });
 }
 
 void MainWindow::on_pushButton_distance_clicked()
@@ -256,8 +192,7 @@ void MainWindow::on_pushButton_area_clicked()
 // a colour. Any other answer leaves the current set as it was picked.
 void MainWindow::measureCurrentSet(int typeId)
 {
-    const std::optional<Measurement> measured =
-        measure(typeId, currentPoints(theMesh->pointClouds));
+    const std::optional<Measurement> measured = measure(typeId, currentPoints(mesh.pointClouds));
     if (!measured)
         return;
     const MeasurementTexts texts = measurementTexts(typeId);
@@ -270,7 +205,7 @@ void MainWindow::measureCurrentSet(int typeId)
         askAnnotation(*dialogs, this, texts.name + value + texts.unit);
     if (!label)
         return;
-    changePointSets(texts.step, [&](PointSetsState &state) {
+    pointEditing->change(texts.step, [&](PointSetsState &state) {
         state.sets.last().points = measured->points;
         finishCurrentSet(state.sets, label->color, typeId, label->text);
     });

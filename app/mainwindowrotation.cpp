@@ -50,8 +50,8 @@ void MainWindow::turnArtefact(float degrees)
     const CameraPose camera =
         orbitCamera(glWidget->camHorizontalRotation, glWidget->camVerticalRotation,
                     glWidget->camDistanceToOrigin, glWidget->camCenter);
-    glWidget->artefactMatrix = turnedArtefact(glWidget->artefactMatrix, theMesh->center, degrees,
-                                              artefactTurnAxis(camera));
+    glWidget->artefactMatrix =
+        turnedArtefact(glWidget->artefactMatrix, mesh.center, degrees, artefactTurnAxis(camera));
     glWidget->updateGL();
     updateInfoGroup();
 }
@@ -75,7 +75,7 @@ void MainWindow::on_pushButton_center_clicked()
     if (answer != QMessageBox::Yes && answer != QMessageBox::No)
         return;
     if (answer == QMessageBox::Yes)
-        glWidget->artefactMatrix = centringMatrix(*theMesh);
+        glWidget->artefactMatrix = centringMatrix(mesh);
     glWidget->camDistanceToOrigin = 150;
     glWidget->camHorizontalRotation = 0;
     glWidget->camVerticalRotation = 0;
@@ -91,6 +91,6 @@ void MainWindow::on_lineEdit_editingFinished()
 
 void MainWindow::on_actionFitToView_triggered()
 {
-    fitToView(*glWidget, *theMesh);
+    fitToView(*glWidget, mesh);
     glWidget->updateGL();
 }

@@ -24,12 +24,12 @@ int failure(const QString &message)
 }
 
 // As the Open command applies them; settings that cannot be read leave the view as it is.
-void applySettingsBeside(GLWidget &view, const QString &basePath)
+void applySettingsBeside(GLWidget &view, Mesh &mesh, const QString &basePath)
 {
     const QString fileName = settingsFileName(basePath);
     const SettingsFileRead read = readSettingsFile(fileName);
     if (read.status == SettingsFileRead::Status::Read)
-        applySettings(view, *theMesh, read.settings);
+        applySettings(view, mesh, read.settings);
     else if (read.status != SettingsFileRead::Status::Absent)
         std::fprintf(stderr, "orvanex: warning: settings '%s' not applied: %s\n",
                      qPrintable(fileName), qPrintable(read.problem));
@@ -37,7 +37,8 @@ void applySettingsBeside(GLWidget &view, const QString &basePath)
 
 } // namespace
 
-int saveScreenshot(const QString &imageFile, QSize size, const QString &meshFile, bool fit)
+int saveScreenshot(Mesh &mesh, const QString &imageFile, QSize size, const QString &meshFile,
+                   bool fit)
 {
     // Refuse what cannot be written before spending time on a large mesh.
     const QByteArray format = QFileInfo(imageFile).suffix().toLower().toLatin1();
@@ -55,7 +56,7 @@ int saveScreenshot(const QString &imageFile, QSize size, const QString &meshFile
     Mesh loaded;
     StartupMesh startup;
     std::thread reader([&] { startup = loadStartupMesh(loaded, meshFile); });
-    GLWidget view;
+    GLWidget view(mesh);
     view.setAttribute(Qt::WA_DontShowOnScreen);
     view.resize(size);
     view.show();
@@ -65,13 +66,13 @@ int saveScreenshot(const QString &imageFile, QSize size, const QString &meshFile
     if (!meshFile.isEmpty() && !startup.loaded)
         return failure(QStringLiteral("cannot read the mesh '%1'").arg(meshFile));
 
-    theMesh->takeGeometry(loaded);
+    mesh.takeGeometry(loaded);
     if (startup.centre) {
-        view.artefactMatrix = centringMatrix(*theMesh);
-        applySettingsBeside(view, startup.basePath);
+        view.artefactMatrix = centringMatrix(mesh);
+        applySettingsBeside(view, mesh, startup.basePath);
     }
     if (fit)
-        fitToView(view, *theMesh);
+        fitToView(view, mesh);
     view.fillBuffers();
     const QImage frame = view.grabFramebuffer();
     if (frame.isNull())

@@ -1,8 +1,7 @@
 #include "app/settingsbinding.h"
 
-#include "app/mainwindow.h"
 #include "mesh/mesh.h"
-#include "ui_mainwindow.h"
+#include "points/pointsetlist.h"
 #include "view/glwidget.h"
 
 #include <array>
@@ -72,23 +71,6 @@ Settings currentSettings(const GLWidget &view, const Mesh &mesh)
     // The last set is the current one, which is not stored.
     settings.pointClouds = mesh.pointClouds.mid(0, mesh.pointClouds.size() - 1);
     return settings;
-}
-
-void applySettings(MainWindow &window, const Settings &settings)
-{
-    GLWidget &view = *window.glWidget;
-    const Ui::MainWindow &ui = *window.ui;
-    const std::array checkBoxes{ui.checkBox_lightingSwitch, ui.checkBox_vertexColors,
-                                ui.checkBox_annotations};
-    for (std::size_t i = 0; i < switchLinks.size(); ++i) {
-        const bool on = settings.*switchLinks[i].setting;
-        view.*switchLinks[i].view = on;
-        checkBoxes[i]->setChecked(on);
-    }
-    applyScene(view, *theMesh, settings);
-    window.updateLightComboBox();
-    applyPointSets(*theMesh, settings);
-    window.updatePushButtons();
 }
 
 void applySettings(GLWidget &view, Mesh &mesh, const Settings &settings)

@@ -3,7 +3,6 @@
 #include "files/settings.h"
 
 class GLWidget;
-class MainWindow;
 class Mesh;
 
 // The settings as the view and the mesh hold them now. The lights' placements are derived from
@@ -11,10 +10,7 @@ class Mesh;
 // whether a frame was drawn since.
 Settings currentSettings(const GLWidget &view, const Mesh &mesh);
 
-// Applies settings read from a file to the window, in this order: each view switch and then its
-// check box, the colours, the camera, the lights and then the light panel, the stored point sets
-// and a fresh current set, and then the point buttons. Values are stored as read, without the
-// clamping of the camera setters.
-void applySettings(MainWindow &window, const Settings &settings);
-// The same for a view without a window.
+// Applies settings read from a file to the view and the mesh: the view switches, the colours, the
+// camera, the lights, the stored point sets and a fresh current set. Values are stored as read,
+// without the clamping of the camera setters.
 void applySettings(GLWidget &view, Mesh &mesh, const Settings &settings);

@@ -8,10 +8,10 @@
 #include "bench/processstats.h"
 #include "mesh/mesh.h"
 #include "mesh/parallel.h"
-#include "ui_mainwindow.h"
 #include "view/glwidget.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QOpenGLContext>
@@ -75,9 +75,9 @@ void readInputs(const Mesh &mesh)
 
 // Seconds of one colour upload and of one full upload of the mesh, each until the OpenGL
 // implementation has finished it; none without OpenGL.
-std::optional<std::pair<double, double>> uploadSeconds(int runs)
+std::optional<std::pair<double, double>> uploadSeconds(Mesh &mesh, int runs)
 {
-    GLWidget view;
+    GLWidget view(mesh);
     view.setAttribute(Qt::WA_DontShowOnScreen);
     view.resize(64, 64);
     view.show();
@@ -118,8 +118,8 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    MainWindow window(nullptr, meshFile); // reads the mesh as the program does
-    Mesh &mesh = *theMesh;
+    Mesh mesh;
+    MainWindow window(mesh, meshFile); // reads the mesh as the program does
     if (mesh.vertices.isEmpty()) {
         std::fprintf(stderr, "enhance-benchmark: %s holds no mesh\n", qPrintable(meshFile));
         return 1;
@@ -150,7 +150,7 @@ int main(int argc, char *argv[])
                     timing.seconds / read);
     }
 
-    QComboBox *modes = window.ui->comboBox_enhance;
+    auto *modes = window.findChild<QComboBox *>(QStringLiteral("comboBox_enhance"));
     const double change =
         timeRuns(
             runs, [modes] { modes->setCurrentIndex(0); }, [modes] { modes->setCurrentIndex(3); })
@@ -158,7 +158,7 @@ int main(int argc, char *argv[])
     std::printf("mode change from 0 to 3: %.2f times one recompute in mode 3\n",
                 change / modeSeconds[3]);
 
-    if (const auto uploads = uploadSeconds(runs))
+    if (const auto uploads = uploadSeconds(mesh, runs))
         std::printf("colour upload: %.3f s, full upload: %.3f s\n", uploads->first,
                     uploads->second);
 

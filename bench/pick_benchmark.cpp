@@ -7,6 +7,7 @@
 #include "mesh/mesh.h"
 #include "mesh/picking/matrix4d.h"
 #include "mesh/picking/triangleindex.h"
+#include "points/pointsetlist.h"
 #include "scene/camera.h"
 #include "scene/windowprojection.h"
 #include "view/glwidget.h"
@@ -62,17 +63,17 @@ QMouseEvent mouseEvent(QEvent::Type type, const QPoint &position, Qt::MouseButto
 
 // Median milliseconds of one mouse move that drags a point of the current set over the surface,
 // through the view's handler with the index ready; the view is hidden, so nothing is painted.
-double dragEventMilliseconds(const QMatrix4x4 &artefact, const CameraPose &camera,
+double dragEventMilliseconds(Mesh &mesh, const QMatrix4x4 &artefact, const CameraPose &camera,
                              const QList<QPoint> &surfacePixels)
 {
-    GLWidget view;
+    GLWidget view(mesh);
     view.resize(viewSize);
     view.artefactMatrix = artefact;
     view.projectionMatrix = perspectiveProjection(viewSize.width(), viewSize.height());
     view.viewMatrix = camera.view;
     view.camPosition = camera.position;
     view.paintAnnotations = true;
-    theMesh->pointClouds = {freshCurrentSet()};
+    mesh.pointClouds = {freshCurrentSet()};
     view.surfacePicker.waitForIndex();
 
     const QPoint start = surfacePixels.first();
@@ -84,7 +85,7 @@ double dragEventMilliseconds(const QMatrix4x4 &artefact, const CameraPose &camer
     }
     QList<double> milliseconds;
     int stuck = 0;
-    const QList<QVector3D> &points = theMesh->pointClouds.last().points;
+    const QList<QVector3D> &points = mesh.pointClouds.last().points;
     for (const QPoint &pixel : surfacePixels) {
         const QList<QVector3D> before = points;
         QMouseEvent move = mouseEvent(QEvent::MouseMove, pixel, Qt::LeftButton);
@@ -128,9 +129,10 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QString file = parser.positionalArguments().constFirst();
-    if (loadMeshFile(*theMesh, file) != 0)
+    Mesh mesh;
+    if (loadMeshFile(mesh, file) != 0)
         return 1;
-    const qint64 triangles = theMesh->triangleCount();
+    const qint64 triangles = mesh.triangleCount();
     std::printf("%s: %lld triangles\n", qPrintable(QFileInfo(file).fileName()), triangles);
 
     // The processor time beside the wall time shows how much the machine's other work held the
@@ -143,7 +145,7 @@ int main(int argc, char *argv[])
         QElapsedTimer timer;
         timer.start();
         const std::clock_t processorStart = std::clock();
-        index = TriangleIndex::build(theMesh->vertices, theMesh->indices, notCancelled);
+        index = TriangleIndex::build(mesh.vertices, mesh.indices, notCancelled);
         buildProcessorSeconds << double(std::clock() - processorStart) / CLOCKS_PER_SEC;
         buildSeconds << double(timer.nsecsElapsed()) * 1e-9;
     }
@@ -154,7 +156,7 @@ int main(int argc, char *argv[])
         double(index->byteSize()) / double(std::max<qint64>(triangles, 1));
 
     // The view as Open leaves it: the artefact centred, the camera reset.
-    const QMatrix4x4 artefact = centringMatrix(*theMesh);
+    const QMatrix4x4 artefact = centringMatrix(mesh);
     const CameraPose camera = orbitCamera(0, 0, 150, QVector3D());
     const QMatrix4x4 projection = perspectiveProjection(viewSize.width(), viewSize.height());
     const Matrix4d toMesh = *Matrix4d(artefact).inverted();
@@ -172,7 +174,7 @@ int main(int argc, char *argv[])
         indexMilliseconds << elapsedMilliseconds(timer);
         timer.restart();
         const std::optional<SurfaceHit> slow =
-            castRayThroughAllTriangles(theMesh->vertices, theMesh->indices, ray);
+            castRayThroughAllTriangles(mesh.vertices, mesh.indices, ray);
         bruteForceMilliseconds << elapsedMilliseconds(timer);
         agree += sameResult(fast, slow);
         if (slow)
@@ -181,11 +183,11 @@ int main(int argc, char *argv[])
     std::printf("rays: %lld hit the mesh, %lld missed\n", qint64(surfacePixels.size()),
                 qint64(rays - surfacePixels.size()));
     std::printf("limit: one pass over every triangle's corners %.1f ms\n",
-                cornerPassMilliseconds(*theMesh));
+                cornerPassMilliseconds(mesh));
     if (!surfacePixels.isEmpty())
         std::printf("drag: one mouse move carrying a point over the surface %.4f ms (median of "
                     "%lld, no repaint)\n",
-                    dragEventMilliseconds(artefact, camera, surfacePixels),
+                    dragEventMilliseconds(mesh, artefact, camera, surfacePixels),
                     qint64(surfacePixels.size()));
 
     const double indexPick = median(indexMilliseconds);

@@ -27,14 +27,15 @@ int main(int argc, char *argv[])
     if (!arguments)
         return 2;
     const int runs = arguments->runs;
-    const QString &mesh = arguments->mesh;
-    if (loadMeshFile(*theMesh, mesh) != 0)
+    const QString &meshFile = arguments->mesh;
+    Mesh mesh;
+    if (loadMeshFile(mesh, meshFile) != 0)
         return 1;
 
-    GLWidget view;
+    GLWidget view(mesh);
     view.setAttribute(Qt::WA_DontShowOnScreen);
     view.resize(1024, 768);
-    view.artefactMatrix = centringMatrix(*theMesh);
+    view.artefactMatrix = centringMatrix(mesh);
     view.show();
     view.grabFramebuffer(); // the first frame creates the context and uploads the buffers
     if (!view.glProblem().isEmpty()) {
@@ -54,7 +55,7 @@ int main(int argc, char *argv[])
         view.doneCurrent();
     }
     std::printf("%s: %lld triangles, repaint after a camera move: %.4f s (median of %d)\n",
-                qPrintable(QFileInfo(mesh).fileName()), qint64(theMesh->triangleCount()),
+                qPrintable(QFileInfo(meshFile).fileName()), qint64(mesh.triangleCount()),
                 median(seconds), runs);
     return 0;
 }

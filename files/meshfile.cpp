@@ -1,6 +1,7 @@
 #include "files/meshfile.h"
 
 #include "mesh/mesh.h"
+#include "mesh/meshloaders.h"
 #include "mesh/ply/plyreader.h"
 #include "mesh/stl/stlreader.h"
 

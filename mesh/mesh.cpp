@@ -9,6 +9,9 @@ void Mesh::buildLightMarker()
     const QVector3D apex(0, 1, 0);
     const QVector3D backLeft(-0.5f, 0, -0.5f), frontLeft(-0.5f, 0, 0.5f);
     const QVector3D frontRight(0.5f, 0, 0.5f), backRight(0.5f, 0, -0.5f);
+    markerVertices = {};
+    markerOnColors = {};
+    markerOffColors = {};
     markerVertices << apex << backLeft << frontLeft      // sides
                    << apex << frontLeft << frontRight    //
                    << apex << frontRight << backRight    //

@@ -3,7 +3,7 @@
 #include "mesh/meshgeometry.h"
 #include "mesh/meshreadresult.h"
 #include "mesh/neighbourlists.h"
-#include "points/pointcloud.h"
+#include "mesh/pointcloud.h"
 
 #include <QList>
 #include <QMatrix4x4>
@@ -35,6 +35,7 @@ public:
 
     qsizetype triangleCount() const { return indices.size() / 3; }
 
+    // Builds the light-marker model afresh; any number of views may ask for it.
     void buildLightMarker();
 
     // Replaces the geometry and rebuilds everything derived from it.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "points/pointcloud.h"
+#include "mesh/pointcloud.h"
 
 #include <QList>
 #include <QString>

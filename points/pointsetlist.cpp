@@ -6,6 +6,21 @@
 #include <utility>
 #include <vector>
 
+PointCloud freshCurrentSet()
+{
+    PointCloud set;
+    set.color = QColor(Qt::blue);
+    return set;
+}
+
+std::optional<QVector3D> anchorPoint(const PointCloud &set)
+{
+    const qsizetype anchor = set.typeId == PointCloud::Angle ? 1 : 0;
+    if (anchor >= set.points.size())
+        return std::nullopt;
+    return set.points[anchor];
+}
+
 bool isStoredSet(const QList<PointCloud> &sets, int index)
 {
     return index >= 0 && index < sets.size() - 1;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "points/pointcloud.h"
+#include "mesh/pointcloud.h"
 
 #include <QColor>
 #include <QList>
@@ -11,6 +11,13 @@
 
 // The changes the point commands make to the list of point sets: the stored sets in label order,
 // then the current set that picking extends. None reads or writes past the end of a list.
+
+// The empty blue set that picked points go into.
+PointCloud freshCurrentSet();
+
+// The point a label's leader line points to: the vertex of an angle, else the first point; none
+// for a set that lacks it (only a hand-edited settings file makes one).
+std::optional<QVector3D> anchorPoint(const PointCloud &set);
 
 // Whether `index` names a stored set, one with a label: any set but the last.
 bool isStoredSet(const QList<PointCloud> &sets, int index);

@@ -3,8 +3,8 @@
 #include "app/mainwindow.h"
 #include "mesh/mesh.h"
 #include "scripteddialogs.h"
-#include "ui_mainwindow.h"
 #include "view/glwidget.h"
+#include "windowchild.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -25,29 +25,36 @@ class PanelWindow
         QString previousDirectory = QDir::currentPath();
         QTemporaryDir workingDirectory;
 
-        explicit Setup(MeshGeometry &&geometry)
+        Setup(Mesh &mesh, MeshGeometry &&geometry)
         {
             QDir::setCurrent(workingDirectory.path());
-            *theMesh = Mesh();
-            theMesh->setGeometry(std::move(geometry));
+            mesh.setGeometry(std::move(geometry));
         }
         ~Setup() { QDir::setCurrent(previousDirectory); }
-    } setup;
+    };
+
+public:
+    Mesh mesh;
+
+private:
+    Setup setup;
 
 public:
     MainWindow window;
     ScriptedDialogs &dialogs;
-    Ui::MainWindow &ui;
     GLWidget &view;
 
     explicit PanelWindow(MeshGeometry geometry = tetrahedron())
-        : setup(std::move(geometry))
+        : setup(mesh, std::move(geometry))
+        , window(mesh)
         , dialogs(*new ScriptedDialogs)
-        , ui(*window.ui)
         , view(*window.glWidget)
     {
         window.dialogs.reset(&dialogs);
     }
+
+    // The window's widget or action of that name.
+    template <typename T> T *child(const char *name) const { return ::child<T>(window, name); }
 
     // The view as it is drawn now, in a window shown off screen.
     QImage frame()

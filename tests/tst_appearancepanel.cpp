@@ -58,10 +58,12 @@ void typeInto(QLineEdit *field, const QString &text)
     QTest::keyClick(field, Qt::Key_Return);
 }
 
-QList<int> shownParameters(const Ui::MainWindow &ui)
+QList<int> shownParameters(const QObject &window)
 {
-    return {ui.horizontalSlider_param1->value(), ui.lineEdit_param1->text().toInt(),
-            ui.horizontalSlider_param2->value(), ui.lineEdit_param2->text().toInt()};
+    return {child<QSlider>(window, "horizontalSlider_param1")->value(),
+            child<QLineEdit>(window, "lineEdit_param1")->text().toInt(),
+            child<QSlider>(window, "horizontalSlider_param2")->value(),
+            child<QLineEdit>(window, "lineEdit_param2")->text().toInt()};
 }
 
 } // namespace
@@ -95,11 +97,11 @@ private slots:
 void TestAppearancePanel::colourChoicesShow()
 {
     PanelWindow w(square());
-    w.ui.checkBox_lightingSwitch->click();
+    w.child<QCheckBox>("checkBox_lightingSwitch")->click();
     w.dialogs.answers = {QColor(255, 0, 0), QColor(0, 0, 255), QColor(0, 255, 0)};
     w.frame();
-    w.ui.actionArtefact->trigger();
-    w.ui.actionBackground->trigger();
+    w.child<QAction>("actionArtefact")->trigger();
+    w.child<QAction>("actionBackground")->trigger();
     const QImage image = w.frame();
 
     QVERIFY2(near(middle(image), QColor(255, 0, 0)), qPrintable(describe(middle(image))));
@@ -124,8 +126,8 @@ void TestAppearancePanel::colourChoicesShow()
 
     // The dialogs start at white and black whatever the colours are now.
     w.dialogs.asked.clear();
-    w.ui.actionArtefact->trigger();
-    w.ui.actionBackground->trigger();
+    w.child<QAction>("actionArtefact")->trigger();
+    w.child<QAction>("actionBackground")->trigger();
     QCOMPARE(w.dialogs.asked[0].initial.value<QColor>(), QColor(Qt::white));
     QCOMPARE(w.dialogs.asked[1].initial.value<QColor>(), QColor(Qt::black));
 }
@@ -135,15 +137,15 @@ void TestAppearancePanel::colourChoicesShow()
 void TestAppearancePanel::vertexColoursAndEnhancementReachThePicture()
 {
     PanelWindow w(square(QVector3D(0, 1, 0)));
-    w.ui.checkBox_lightingSwitch->click();
+    w.child<QCheckBox>("checkBox_lightingSwitch")->click();
     QVERIFY(near(middle(w.frame()), Qt::white));
-    w.ui.checkBox_vertexColors->click();
+    w.child<QCheckBox>("checkBox_vertexColors")->click();
     QVERIFY(w.view.vertexColors);
     QVERIFY2(near(middle(w.frame()), Qt::green), qPrintable(describe(middle(w.frame()))));
-    w.ui.comboBox_enhance->setCurrentIndex(2);
+    w.child<QComboBox>("comboBox_enhance")->setCurrentIndex(2);
     QVERIFY2(near(middle(w.frame()), Qt::black), qPrintable(describe(middle(w.frame()))));
-    w.ui.comboBox_enhance->setCurrentIndex(0);
-    w.ui.checkBox_vertexColors->click();
+    w.child<QComboBox>("comboBox_enhance")->setCurrentIndex(0);
+    w.child<QCheckBox>("checkBox_vertexColors")->click();
     QVERIFY(near(middle(w.frame()), Qt::white));
 }
 
@@ -178,11 +180,11 @@ void TestAppearancePanel::cancelledColourDialogsChangeNothing()
     QFETCH(QVector3D, upper);
 
     PanelWindow w;
-    theMesh->flatColor = QVector3D(1, 0, 0);
+    w.mesh.flatColor = QVector3D(1, 0, 0);
     w.view.backgroundLowerColor = w.view.backgroundUpperColor = QVector3D(0.5f, 0.5f, 0.5f);
     w.dialogs.answers = answers;
     w.window.findChild<QAction *>(action)->trigger();
-    QCOMPARE(theMesh->flatColor, flatColor);
+    QCOMPARE(w.mesh.flatColor, flatColor);
     QVERIFY(qFuzzyCompare(w.view.backgroundLowerColor, lower));
     QVERIFY(qFuzzyCompare(w.view.backgroundUpperColor, upper));
 }
@@ -190,9 +192,9 @@ void TestAppearancePanel::cancelledColourDialogsChangeNothing()
 void TestAppearancePanel::annotationsSwitch()
 {
     PanelWindow w;
-    w.ui.checkBox_annotations->click();
+    w.child<QCheckBox>("checkBox_annotations")->click();
     QVERIFY(w.view.paintAnnotations);
-    w.ui.checkBox_annotations->click();
+    w.child<QCheckBox>("checkBox_annotations")->click();
     QVERIFY(!w.view.paintAnnotations);
 }
 
@@ -201,27 +203,27 @@ void TestAppearancePanel::annotationsSwitch()
 void TestAppearancePanel::eachModeKeepsItsParameters()
 {
     PanelWindow w(roof());
-    const QList<float> none = theMesh->enhancementFactors;
-    w.ui.comboBox_enhance->setCurrentIndex(3);
+    const QList<float> none = w.mesh.enhancementFactors;
+    w.child<QComboBox>("comboBox_enhance")->setCurrentIndex(3);
     QCOMPARE(w.view.enhancementMode, 3);
-    QCOMPARE(shownParameters(w.ui), (QList<int>{60, 60, 5, 5}));
-    w.ui.comboBox_enhance->setCurrentIndex(1);
-    QCOMPARE(shownParameters(w.ui), (QList<int>{25, 25, 2, 2}));
-    w.ui.horizontalSlider_param1->setValue(40);
-    w.ui.comboBox_enhance->setCurrentIndex(2);
-    QCOMPARE(shownParameters(w.ui), (QList<int>{25, 25, 2, 2}));
-    w.ui.comboBox_enhance->setCurrentIndex(1);
-    QCOMPARE(shownParameters(w.ui), (QList<int>{40, 40, 2, 2}));
+    QCOMPARE(shownParameters(w.window), (QList<int>{60, 60, 5, 5}));
+    w.child<QComboBox>("comboBox_enhance")->setCurrentIndex(1);
+    QCOMPARE(shownParameters(w.window), (QList<int>{25, 25, 2, 2}));
+    w.child<QSlider>("horizontalSlider_param1")->setValue(40);
+    w.child<QComboBox>("comboBox_enhance")->setCurrentIndex(2);
+    QCOMPARE(shownParameters(w.window), (QList<int>{25, 25, 2, 2}));
+    w.child<QComboBox>("comboBox_enhance")->setCurrentIndex(1);
+    QCOMPARE(shownParameters(w.window), (QList<int>{40, 40, 2, 2}));
     QCOMPARE(w.view.enhancementParameters[1].strength, 40);
     QCOMPARE(w.view.enhancementParameters[2].strength, 25);
 
-    w.ui.comboBox_enhance->setCurrentIndex(0);
-    QCOMPARE(theMesh->enhancementFactors, none);
-    QCOMPARE(shownParameters(w.ui), (QList<int>{0, 0, 0, 0}));
+    w.child<QComboBox>("comboBox_enhance")->setCurrentIndex(0);
+    QCOMPARE(w.mesh.enhancementFactors, none);
+    QCOMPARE(shownParameters(w.window), (QList<int>{0, 0, 0, 0}));
 
-    theMesh->enhancementFactors.fill(0.5f);
-    w.ui.comboBox_enhance->setCurrentIndex(0);
-    QCOMPARE(theMesh->enhancementFactors, QList<float>(6, 0.5f));
+    w.mesh.enhancementFactors.fill(0.5f);
+    w.child<QComboBox>("comboBox_enhance")->setCurrentIndex(0);
+    QCOMPARE(w.mesh.enhancementFactors, QList<float>(6, 0.5f));
 }
 
 // Every slider move recomputes the enhancement of the current mode with its new value.
@@ -230,17 +232,17 @@ void TestAppearancePanel::slidersRecomputeTheEnhancement()
     PanelWindow w(roof());
     Mesh expected;
     expected.setGeometry(roof());
-    w.ui.comboBox_enhance->setCurrentIndex(3);
+    w.child<QComboBox>("comboBox_enhance")->setCurrentIndex(3);
     expected.enhance(3, 60, 5);
-    QCOMPARE(theMesh->enhancementFactors, expected.enhancementFactors);
-    w.ui.horizontalSlider_param1->setValue(10);
+    QCOMPARE(w.mesh.enhancementFactors, expected.enhancementFactors);
+    w.child<QSlider>("horizontalSlider_param1")->setValue(10);
     expected.enhance(3, 10, 5);
-    QCOMPARE(theMesh->enhancementFactors, expected.enhancementFactors);
-    QCOMPARE(w.ui.lineEdit_param1->text(), QStringLiteral("10"));
-    w.ui.horizontalSlider_param2->setValue(0);
+    QCOMPARE(w.mesh.enhancementFactors, expected.enhancementFactors);
+    QCOMPARE(w.child<QLineEdit>("lineEdit_param1")->text(), QStringLiteral("10"));
+    w.child<QSlider>("horizontalSlider_param2")->setValue(0);
     expected.enhance(3, 10, 0);
-    QCOMPARE(theMesh->enhancementFactors, expected.enhancementFactors);
-    QCOMPARE(w.ui.lineEdit_param2->text(), QStringLiteral("0"));
+    QCOMPARE(w.mesh.enhancementFactors, expected.enhancementFactors);
+    QCOMPARE(w.child<QLineEdit>("lineEdit_param2")->text(), QStringLiteral("0"));
     QVERIFY(expected.enhancementFactors != QList<float>(6, 1.0f));
 }
 
@@ -250,10 +252,10 @@ void TestAppearancePanel::modeBeyondTheFourStaysInItsPairs()
 {
     PanelWindow w(roof());
     w.view.enhancementMode = 7;
-    w.ui.horizontalSlider_param1->setValue(30);
+    w.child<QSlider>("horizontalSlider_param1")->setValue(30);
     QCOMPARE(w.view.enhancementParameters[3].strength, 30);
-    QCOMPARE(w.ui.lineEdit_param1->text(), QStringLiteral("30"));
-    QCOMPARE(theMesh->enhancementFactors, QList<float>(6, 1.0f));
+    QCOMPARE(w.child<QLineEdit>("lineEdit_param1")->text(), QStringLiteral("30"));
+    QCOMPARE(w.mesh.enhancementFactors, QList<float>(6, 1.0f));
 }
 
 void TestAppearancePanel::parameterFields_data()
@@ -306,20 +308,26 @@ void TestAppearancePanel::parameterFields()
     QFETCH(int, stored);
 
     PanelWindow w(roof());
-    w.ui.comboBox_enhance->setCurrentIndex(1); // the sliders now show the pair of the mode
-    w.ui.comboBox_enhance->setCurrentIndex(mode);
+    w.child<QComboBox>("comboBox_enhance")
+        ->setCurrentIndex(1); // the sliders now show the pair of the mode
+    w.child<QComboBox>("comboBox_enhance")->setCurrentIndex(mode);
     const bool strength = field == QLatin1String("lineEdit_param1");
     typeInto(w.window.findChild<QLineEdit *>(field), typed);
 
     const GLWidget::EnhancementParameters &parameters = w.view.enhancementParameters[size_t(mode)];
     QCOMPARE(strength ? parameters.strength : parameters.smooth, stored);
-    QCOMPARE((strength ? w.ui.lineEdit_param1 : w.ui.lineEdit_param2)->text(), shown);
-    QCOMPARE((strength ? w.ui.horizontalSlider_param1 : w.ui.horizontalSlider_param2)->value(),
+    QCOMPARE(
+        (strength ? w.child<QLineEdit>("lineEdit_param1") : w.child<QLineEdit>("lineEdit_param2"))
+            ->text(),
+        shown);
+    QCOMPARE((strength ? w.child<QSlider>("horizontalSlider_param1")
+                       : w.child<QSlider>("horizontalSlider_param2"))
+                 ->value(),
              stored);
     Mesh expected;
     expected.setGeometry(roof());
     expected.enhance(mode, parameters.strength, parameters.smooth);
-    QCOMPARE(theMesh->enhancementFactors, expected.enhancementFactors);
+    QCOMPARE(w.mesh.enhancementFactors, expected.enhancementFactors);
 }
 
 void TestAppearancePanel::screenshotWritesTheView_data()
@@ -350,7 +358,7 @@ void TestAppearancePanel::screenshotWritesTheView()
     const QSize viewSize = w.frame().size();
     QTemporaryDir directory;
     w.dialogs.answers = {directory.filePath(name)};
-    w.ui.actionScreenshot->trigger();
+    w.child<QAction>("actionScreenshot")->trigger();
 
     QCOMPARE(w.dialogs.asked.size(), 1);
     const AskedDialog &asked = w.dialogs.asked.first();
@@ -398,7 +406,7 @@ void TestAppearancePanel::screenshotFailuresAreReported()
     w.frame();
     const QString fileName = directory.filePath(name);
     w.dialogs.answers = {fileName};
-    w.ui.actionScreenshot->trigger();
+    w.child<QAction>("actionScreenshot")->trigger();
 
     QCOMPARE(w.dialogs.asked.size(), 2);
     const AskedDialog &error = w.dialogs.asked.last();

@@ -1,5 +1,5 @@
 #include "mesh/mesh.h"
-#include "mesh/ply/plyreader.h"
+#include "mesh/meshloaders.h"
 #include "mesh/unitvector.h"
 #include "meshfixtures.h"
 #include "testdata.h"

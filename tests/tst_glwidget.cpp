@@ -2,6 +2,7 @@
 // light markers, point sets and the label column.
 #include "hiddenview.h"
 #include "mesh/mesh.h"
+#include "points/pointsetlist.h"
 #include "view/glwidget.h"
 #include "view/shaderprogram.h"
 
@@ -136,6 +137,7 @@ private:
     void setMesh(MeshGeometry geometry);
     void useGreyBackground();
 
+    Mesh mesh;
     GLWidget *view = nullptr;
 };
 
@@ -150,7 +152,7 @@ void TestGLWidget::initTestCase_data()
 
 void TestGLWidget::initTestCase()
 {
-    view = new GLWidget;
+    view = new GLWidget(mesh);
     const QString problem = showHidden(*view, QSize(viewWidth, viewHeight));
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
@@ -163,7 +165,7 @@ void TestGLWidget::cleanupTestCase()
 void TestGLWidget::init()
 {
     setMesh(MeshGeometry());
-    theMesh->pointClouds = {freshCurrentSet()};
+    mesh.pointClouds = {freshCurrentSet()};
     view->initialise();
     view->artefactMatrix.setToIdentity();
     QFETCH_GLOBAL(bool, multisampling);
@@ -180,7 +182,7 @@ QImage TestGLWidget::frame()
 
 void TestGLWidget::setMesh(MeshGeometry geometry)
 {
-    theMesh->setGeometry(std::move(geometry));
+    mesh.setGeometry(std::move(geometry));
     view->fillBuffers();
 }
 
@@ -261,12 +263,12 @@ void TestGLWidget::unlitMesh()
     geometry.colors << visible.colors;
     for (int index : visible.indices)
         geometry.indices << unusedVertices + index;
-    theMesh->setGeometry(std::move(geometry));
-    theMesh->enhancementFactors.fill(factor);
+    mesh.setGeometry(std::move(geometry));
+    mesh.enhancementFactors.fill(factor);
 
     view->lighting = false;
     view->vertexColors = vertexColors;
-    theMesh->flatColor = QVector3D(0.9f, 0.5f, 0.1f);
+    mesh.flatColor = QVector3D(0.9f, 0.5f, 0.1f);
     view->fillBuffers();
     const QImage image = frame();
     for (const QPoint &pixel : {QPoint(100, 75), QPoint(60, 40), QPoint(140, 110)})
@@ -444,11 +446,11 @@ void TestGLWidget::pointSets()
     QFETCH(bool, drawn);
 
     setMesh(square(80));
-    theMesh->flatColor = QVector3D(0.5f, 0.5f, 0.5f);
+    mesh.flatColor = QVector3D(0.5f, 0.5f, 0.5f);
     view->fillBuffers();
     view->lighting = false;
     view->paintAnnotations = shown;
-    PointCloud &set = theMesh->pointClouds.last();
+    PointCloud &set = mesh.pointClouds.last();
     set.typeId = typeId;
     set.points = points;
     set.color = QColor(0, 0, 255, 10); // its own alpha does not count: sets are drawn 60 % opaque
@@ -474,7 +476,7 @@ void TestGLWidget::labelBox()
     PointCloud annotation = freshCurrentSet();
     annotation.text = QStringLiteral("MMMMMMMM");
     annotation.points = {QVector3D()}; // at the centre of the view, (100, 75)
-    theMesh->pointClouds.prepend(annotation);
+    mesh.pointClouds.prepend(annotation);
     const QImage image = frame();
 
     // The box spans 5..135 both ways: translucent black over the grey.
@@ -543,7 +545,7 @@ void TestGLWidget::leaderLine()
     stored.typeId = typeId;
     stored.points = points;
     stored.text = QStringLiteral("x");
-    theMesh->pointClouds.prepend(stored);
+    mesh.pointClouds.prepend(stored);
     const QImage image = frame();
 
     QVERIFY(near(image.pixel(20, 100), QColor(88, 88, 88), 3)); // the box is there regardless

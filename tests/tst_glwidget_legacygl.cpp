@@ -1,6 +1,7 @@
 // A view that gets an OpenGL older than 3.0 says so and stays harmless. Mesa can be told to offer
 // no more than OpenGL 2.1; other drivers ignore that, and the test skips.
 #include "mesh/mesh.h"
+#include "points/pointsetlist.h"
 #include "view/glwidget.h"
 
 #include <QApplication>
@@ -20,11 +21,12 @@ void TestGLWidgetLegacyGL::reportsMissingOpenGL3()
     triangle.vertices = {QVector3D(0, 0, 0), QVector3D(10, 0, 0), QVector3D(0, 10, 0)};
     triangle.colors = {QVector3D(1, 1, 1), QVector3D(1, 1, 1), QVector3D(1, 1, 1)};
     triangle.indices = {0, 1, 2};
-    theMesh->setGeometry(std::move(triangle));
-    theMesh->pointClouds = {freshCurrentSet()};
-    theMesh->pointClouds.first().points = {QVector3D()};
+    Mesh mesh;
+    mesh.setGeometry(std::move(triangle));
+    mesh.pointClouds = {freshCurrentSet()};
+    mesh.pointClouds.first().points = {QVector3D()};
 
-    GLWidget view;
+    GLWidget view(mesh);
     QVERIFY(!view.glProblem().isEmpty()); // nothing is known before the first frame
     view.paintAnnotations = true;
     view.setAttribute(Qt::WA_DontShowOnScreen);

@@ -2,9 +2,9 @@
 // geometry of the label column.
 #include "mesh/mesh.h"
 #include "scene/camera.h"
-#include "view/glwidget.h"
 #include "scene/labelgeometry.h"
 #include "scene/light.h"
+#include "view/glwidget.h"
 #include "view/renderer.h"
 
 #include <QSignalSpy>
@@ -128,7 +128,8 @@ void TestGLWidgetState::cameraSlots()
     QFETCH(bool, relative);
     QFETCH(double, after);
 
-    GLWidget view;
+    Mesh mesh;
+    GLWidget view(mesh);
     double *field = slot == Zoom       ? &view.camDistanceToOrigin
                     : slot == Vertical ? &view.camVerticalRotation
                                        : &view.camHorizontalRotation;
@@ -211,8 +212,10 @@ void TestGLWidgetState::projection()
 
 void TestGLWidgetState::initialiseRestoresDefaults()
 {
-    GLWidget view;
-    QCOMPARE(theMesh->markerVertices.size(), 18); // the marker model is built once
+    Mesh mesh;
+    GLWidget view(mesh);
+    GLWidget secondView(mesh);
+    QCOMPARE(mesh.markerVertices.size(), 18); // one marker model, however many views show it
     QMatrix4x4 turned;
     turned.rotate(30, 0, 1, 0);
     view.artefactMatrix = turned;
@@ -228,7 +231,7 @@ void TestGLWidgetState::initialiseRestoresDefaults()
     view.draggedPoint = 1;
     view.shiftPressed = true;
     view.lights[1].isOn = true;
-    theMesh->flatColor = QVector3D(1, 0, 0);
+    mesh.flatColor = QVector3D(1, 0, 0);
 
     QSignalSpy initialised(&view, &GLWidget::glWidgetInitialised);
     view.initialise();
@@ -250,7 +253,7 @@ void TestGLWidgetState::initialiseRestoresDefaults()
     QCOMPARE(view.draggedPoint, -1);
     QVERIFY(!view.shiftPressed);
     QVERIFY(!view.lights[1].isOn);
-    QCOMPARE(theMesh->flatColor, QVector3D(1, 1, 1));
+    QCOMPARE(mesh.flatColor, QVector3D(1, 1, 1));
 }
 
 void TestGLWidgetState::defaultLights()
@@ -322,7 +325,8 @@ void TestGLWidgetState::lightColor()
 
 void TestGLWidgetState::lightSlots()
 {
-    GLWidget view;
+    Mesh mesh;
+    GLWidget view(mesh);
     view.setLightHorizontalRotation(2, 400);
     view.setLightVerticalRotation(3, -200);
     QCOMPARE(view.lights[2].hRotation, 400.0f); // stored as given, no wrapping

@@ -4,7 +4,7 @@
 #include "hiddenview.h"
 #include "mesh/mesh.h"
 #include "meshfixtures.h"
-#include "points/pointcloud.h"
+#include "points/pointsetlist.h"
 #include "scene/windowprojection.h"
 #include "view/glwidget.h"
 
@@ -93,13 +93,14 @@ private slots:
     void shiftKeyOfTheWindowPans();
 
 private:
-    QList<QVector3D> &currentPoints() { return theMesh->pointClouds.last().points; }
+    QList<QVector3D> &currentPoints() { return mesh.pointClouds.last().points; }
+    Mesh mesh;
     GLWidget *view = nullptr;
 };
 
 void TestGLWidgetMouse::initTestCase()
 {
-    view = new GLWidget;
+    view = new GLWidget(mesh);
     const QString problem = showHidden(*view, QSize(viewWidth, viewHeight));
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
@@ -113,8 +114,8 @@ void TestGLWidgetMouse::cleanupTestCase()
 // frame drawn, which sets the matrices that picking uses.
 void TestGLWidgetMouse::init()
 {
-    theMesh->setGeometry(gridGeometry(10, 10, 2 * half / 10, QVector3D(), flat));
-    theMesh->pointClouds = {freshCurrentSet()};
+    mesh.setGeometry(gridGeometry(10, 10, 2 * half / 10, QVector3D(), flat));
+    mesh.pointClouds = {freshCurrentSet()};
     view->initialise();
     view->artefactMatrix.setToIdentity();
     view->paintAnnotations = true;
@@ -126,7 +127,7 @@ void TestGLWidgetMouse::viewIndexesEveryNewMesh()
 {
     // init() gave the mesh new geometry and reset the view, which starts the index's build.
     view->surfacePicker.waitForIndex();
-    QVERIFY(view->surfacePicker.hasIndex(*theMesh));
+    QVERIFY(view->surfacePicker.hasIndex(mesh));
     QSignalSpy added(view, &GLWidget::pointAdded);
     QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(100, 150));
     QCOMPARE(added.count(), 1);
@@ -229,7 +230,7 @@ void TestGLWidgetMouse::leftPressChangesNothing()
     QFETCH(QPoint, click);
     view->paintAnnotations = pointsShown;
     currentPoints() = {planePoint(QPoint(150, 225))};
-    theMesh->pointClouds.prepend(storedSet(QStringLiteral("a"), QVector3D()));
+    mesh.pointClouds.prepend(storedSet(QStringLiteral("a"), QVector3D()));
     QSignalSpy added(view, &GLWidget::pointAdded);
     QSignalSpy selected(view, &GLWidget::annotationSelected);
     QSignalSpy dragged(view, &GLWidget::pointsDragged);
@@ -246,8 +247,8 @@ void TestGLWidgetMouse::leftPressChangesNothing()
 void TestGLWidgetMouse::labelClickSelectsWithoutAddingPoints()
 {
     for (const char *text : {"first", "second", "third"})
-        theMesh->pointClouds.insert(theMesh->pointClouds.size() - 1,
-                                    storedSet(QString::fromLatin1(text), QVector3D(40, 40, 0)));
+        mesh.pointClouds.insert(mesh.pointClouds.size() - 1,
+                                storedSet(QString::fromLatin1(text), QVector3D(40, 40, 0)));
     QSignalSpy added(view, &GLWidget::pointAdded);
     QSignalSpy selected(view, &GLWidget::annotationSelected);
 
@@ -268,7 +269,7 @@ void TestGLWidgetMouse::labelClickSelectsWithoutAddingPoints()
 
 void TestGLWidgetMouse::labelClickAlsoGrabsANearPoint()
 {
-    theMesh->pointClouds.prepend(storedSet(QStringLiteral("label"), QVector3D()));
+    mesh.pointClouds.prepend(storedSet(QStringLiteral("label"), QVector3D()));
     currentPoints() = {planePoint(QPoint(60, 110))};
     QSignalSpy added(view, &GLWidget::pointAdded);
     QSignalSpy selected(view, &GLWidget::annotationSelected);
@@ -414,7 +415,7 @@ void TestGLWidgetMouse::shiftKeyOfTheWindowPans()
 {
     // The window's key handlers tell the view about Shift; with it a right drag pans: 80 pixels
     // right and 14 down with the eye 150 in front move the centre 15 left and 2 up.
-    MainWindow window;
+    MainWindow window(mesh);
     window.setAttribute(Qt::WA_DontShowOnScreen);
     window.show();
     GLWidget *windowView = window.glWidget;

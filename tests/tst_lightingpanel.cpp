@@ -47,19 +47,19 @@ void TestLightingPanel::selectedLightIsShownAndEdited()
     PanelWindow w;
     w.view.lights[2] = light(250, 120, -30, 40);
     const QList<Light> before = w.view.lights;
-    w.ui.comboBox->setCurrentIndex(2);
-    QCOMPARE(w.ui.slider_lightIntensity->value(), 40);
-    QCOMPARE(w.ui.slider_lightDistance->value(), 250);
-    QCOMPARE(w.ui.slider_lightHRotation->value(), 120);
-    QCOMPARE(w.ui.slider_lightVRotation->value(), 30);
-    QVERIFY(w.ui.checkBox_lightSwitch->isChecked());
-    QVERIFY(!w.ui.checkBox_lightVisible->isChecked());
+    w.child<QComboBox>("comboBox")->setCurrentIndex(2);
+    QCOMPARE(w.child<QSlider>("slider_lightIntensity")->value(), 40);
+    QCOMPARE(w.child<QSlider>("slider_lightDistance")->value(), 250);
+    QCOMPARE(w.child<QSlider>("slider_lightHRotation")->value(), 120);
+    QCOMPARE(w.child<QSlider>("slider_lightVRotation")->value(), 30);
+    QVERIFY(w.child<QCheckBox>("checkBox_lightSwitch")->isChecked());
+    QVERIFY(!w.child<QCheckBox>("checkBox_lightVisible")->isChecked());
 
-    w.ui.slider_lightDistance->setValue(400);
-    w.ui.checkBox_lightSwitch->click();
-    w.ui.checkBox_lightVisible->click();
-    w.ui.slider_lightIntensity->setValue(99);
-    w.ui.slider_lightHRotation->setValue(10);
+    w.child<QSlider>("slider_lightDistance")->setValue(400);
+    w.child<QCheckBox>("checkBox_lightSwitch")->click();
+    w.child<QCheckBox>("checkBox_lightVisible")->click();
+    w.child<QSlider>("slider_lightIntensity")->setValue(99);
+    w.child<QSlider>("slider_lightHRotation")->setValue(10);
     QCOMPARE(fields(w.view.lights[2]), (QList<double>{0, 1, 99, 400, 10, -30}));
     for (const int other : {0, 1, 3})
         QCOMPARE(fields(w.view.lights[other]), fields(before[other]));
@@ -68,9 +68,9 @@ void TestLightingPanel::selectedLightIsShownAndEdited()
 void TestLightingPanel::verticalSliderRunsAgainstTheRotation()
 {
     PanelWindow w;
-    w.ui.slider_lightVRotation->setValue(90);
+    w.child<QSlider>("slider_lightVRotation")->setValue(90);
     QCOMPARE(w.view.lights[0].vRotation, -90.0f);
-    w.ui.slider_lightVRotation->setValue(-45);
+    w.child<QSlider>("slider_lightVRotation")->setValue(-45);
     QCOMPARE(w.view.lights[0].vRotation, 45.0f);
 }
 
@@ -78,15 +78,15 @@ void TestLightingPanel::verticalSliderRunsAgainstTheRotation()
 void TestLightingPanel::lightingSwitchGreysOutTheEditor()
 {
     PanelWindow w;
-    w.ui.checkBox_lightingSwitch->click();
+    w.child<QCheckBox>("checkBox_lightingSwitch")->click();
     QVERIFY(!w.view.lighting);
-    QVERIFY(!w.ui.groupBox_lights->isEnabled());
+    QVERIFY(!w.child<QGroupBox>("groupBox_lights")->isEnabled());
 
     w.view.lights[0].intensity = 17; // changed elsewhere while the editor was off
-    w.ui.checkBox_lightingSwitch->click();
+    w.child<QCheckBox>("checkBox_lightingSwitch")->click();
     QVERIFY(w.view.lighting);
-    QVERIFY(w.ui.groupBox_lights->isEnabled());
-    QCOMPARE(w.ui.slider_lightIntensity->value(), 17);
+    QVERIFY(w.child<QGroupBox>("groupBox_lights")->isEnabled());
+    QCOMPARE(w.child<QSlider>("slider_lightIntensity")->value(), 17);
 }
 
 void TestLightingPanel::loadingWritesBackWhatTheWidgetsShow_data()
@@ -122,9 +122,9 @@ void TestLightingPanel::loadingWritesBackWhatTheWidgetsShow()
     PanelWindow w;
     w.view.lights[0] = shownBefore;
     w.view.lights[1] = loaded;
-    w.ui.comboBox->setCurrentIndex(0);
+    w.child<QComboBox>("comboBox")->setCurrentIndex(0);
     w.window.updateLightComboBox();
-    w.ui.comboBox->setCurrentIndex(1);
+    w.child<QComboBox>("comboBox")->setCurrentIndex(1);
     QCOMPARE(fields(w.view.lights[1]), fields(stored));
     QCOMPARE(fields(w.view.lights[0]), fields(shownBefore));
 }

@@ -2,9 +2,11 @@
 #include "app/mainwindow.h"
 #include "files/meshfile.h"
 #include "mesh/mesh.h"
+#include "points/pointsetlist.h"
 #include "scripteddialogs.h"
 #include "ui_mainwindow.h"
 #include "view/glwidget.h"
+#include "windowchild.h"
 
 #include <QDataStream>
 #include <QDialogButtonBox>
@@ -219,6 +221,7 @@ private slots:
 
 private:
     QString projectDirectory;
+    Mesh mesh;
     std::unique_ptr<QTemporaryDir> workingDirectory;
 };
 
@@ -230,7 +233,7 @@ void TestMainWindow::initTestCase()
 // Every test starts with an empty mesh in an empty working directory.
 void TestMainWindow::init()
 {
-    *theMesh = Mesh();
+    mesh = Mesh();
     workingDirectory = std::make_unique<QTemporaryDir>();
     QVERIFY(workingDirectory->isValid());
     QVERIFY(QDir::setCurrent(workingDirectory->path()));
@@ -737,54 +740,61 @@ void TestMainWindow::startUpInWorkingDirectory()
 
     if (!startUpFile.isNull())
         writeFile(QStringLiteral("input_klein.ply"), startUpFile);
-    MainWindow window;
+    MainWindow window(mesh);
     QCOMPARE(window.basePath, QStringLiteral("input_klein"));
     QCOMPARE(window.xmlSettingsRead, false);
-    const QStringList shown{
-        window.ui->label_infoTriangle_2->text(), window.ui->label_infoHeight_2->text(),
-        window.ui->label_infoWidth_2->text(), window.ui->label_infoDepth_2->text()};
+    const QStringList shown{child<QLabel>(window, "label_infoTriangle_2")->text(),
+                            child<QLabel>(window, "label_infoHeight_2")->text(),
+                            child<QLabel>(window, "label_infoWidth_2")->text(),
+                            child<QLabel>(window, "label_infoDepth_2")->text()};
     QCOMPARE(shown, info);
 }
 
 void TestMainWindow::startUpState()
 {
-    MainWindow window;
-    const Ui::MainWindow &ui = *window.ui;
+    MainWindow window(mesh);
 
     // The view sits beside the empty column the form left for it.
-    QCOMPARE(ui.horizontalLayout_4->count(), 2);
-    QCOMPARE(ui.horizontalLayout_4->itemAt(0)->layout(), ui.verticalLayout_4);
-    QCOMPARE(ui.horizontalLayout_4->itemAt(1)->widget(), window.glWidget);
-    QCOMPARE(window.glWidget->parentWidget(), ui.centralWidget);
+    QCOMPARE(child<QHBoxLayout>(window, "horizontalLayout_4")->count(), 2);
+    QCOMPARE(child<QHBoxLayout>(window, "horizontalLayout_4")->itemAt(0)->layout(),
+             child<QVBoxLayout>(window, "verticalLayout_4"));
+    QCOMPARE(child<QHBoxLayout>(window, "horizontalLayout_4")->itemAt(1)->widget(),
+             window.glWidget);
+    QCOMPARE(window.glWidget->parentWidget(), child<QWidget>(window, "centralWidget"));
 
-    QCOMPARE(theMesh->pointClouds.size(), 1);
-    const PointCloud &current = theMesh->pointClouds.last();
+    QCOMPARE(mesh.pointClouds.size(), 1);
+    const PointCloud &current = mesh.pointClouds.last();
     QVERIFY(current.points.isEmpty());
     QCOMPARE(current.color, QColor(0, 0, 255));
     QCOMPARE(current.typeId, 0);
 
     // The panel shows the first default light.
-    QCOMPARE(ui.comboBox->currentIndex(), 0);
-    QVERIFY(ui.checkBox_lightSwitch->isChecked());
-    QVERIFY(ui.checkBox_lightVisible->isChecked());
-    QCOMPARE(ui.slider_lightIntensity->value(), 255);
-    QCOMPARE(ui.slider_lightDistance->value(), 100);
-    QCOMPARE(ui.slider_lightHRotation->value(), 0);
-    QCOMPARE(ui.slider_lightVRotation->value(), -10);
+    QCOMPARE(child<QComboBox>(window, "comboBox")->currentIndex(), 0);
+    QVERIFY(child<QCheckBox>(window, "checkBox_lightSwitch")->isChecked());
+    QVERIFY(child<QCheckBox>(window, "checkBox_lightVisible")->isChecked());
+    QCOMPARE(child<QSlider>(window, "slider_lightIntensity")->value(), 255);
+    QCOMPARE(child<QSlider>(window, "slider_lightDistance")->value(), 100);
+    QCOMPARE(child<QSlider>(window, "slider_lightHRotation")->value(), 0);
+    QCOMPARE(child<QSlider>(window, "slider_lightVRotation")->value(), -10);
 
-    QVERIFY(ui.checkBox_lightingSwitch->isChecked());
-    QVERIFY(ui.groupBox_lights->isEnabled());
-    QVERIFY(!ui.checkBox_vertexColors->isChecked());
-    QVERIFY(!ui.checkBox_annotations->isChecked());
-    QVERIFY(ui.radioButton_4->isChecked());
-    QCOMPARE(ui.lineEdit_param1->text(), QStringLiteral("0"));
-    QCOMPARE(ui.lineEdit_param2->text(), QStringLiteral("0"));
-    QCOMPARE(ui.horizontalSlider_param2->value(), 3);
+    QVERIFY(child<QCheckBox>(window, "checkBox_lightingSwitch")->isChecked());
+    QVERIFY(child<QGroupBox>(window, "groupBox_lights")->isEnabled());
+    QVERIFY(!child<QCheckBox>(window, "checkBox_vertexColors")->isChecked());
+    QVERIFY(!child<QCheckBox>(window, "checkBox_annotations")->isChecked());
+    QVERIFY(child<QRadioButton>(window, "radioButton_4")->isChecked());
+    QCOMPARE(child<QLineEdit>(window, "lineEdit_param1")->text(), QStringLiteral("0"));
+    QCOMPARE(child<QLineEdit>(window, "lineEdit_param2")->text(), QStringLiteral("0"));
+    QCOMPARE(child<QSlider>(window, "horizontalSlider_param2")->value(), 3);
 
-    for (const QPushButton *button :
-         {ui.pushButton_note, ui.pushButton_distance, ui.pushButton_angle, ui.pushButton_area,
-          ui.pushButton_removeLast, ui.pushButton_reset, ui.pushButton_rearrange,
-          ui.pushButton_editAnnotation, ui.pushButton_delete})
+    for (const QPushButton *button : {child<QPushButton>(window, "pushButton_note"),
+                                      child<QPushButton>(window, "pushButton_distance"),
+                                      child<QPushButton>(window, "pushButton_angle"),
+                                      child<QPushButton>(window, "pushButton_area"),
+                                      child<QPushButton>(window, "pushButton_removeLast"),
+                                      child<QPushButton>(window, "pushButton_reset"),
+                                      child<QPushButton>(window, "pushButton_rearrange"),
+                                      child<QPushButton>(window, "pushButton_editAnnotation"),
+                                      child<QPushButton>(window, "pushButton_delete")})
         QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
 }
 
@@ -809,44 +819,43 @@ void TestMainWindow::startUpWithMeshFile()
     const QString meshFile = meshDirectory.filePath(fileName);
     writeFile(meshFile, contents);
 
-    MainWindow window(nullptr, meshFile);
+    MainWindow window(mesh, meshFile);
     QCOMPARE(window.basePath, meshDirectory.filePath(QStringLiteral("scan")));
-    QCOMPARE(window.ui->label_infoTriangle_2->text(), QStringLiteral("4"));
-    QCOMPARE(window.ui->label_infoWidth_2->text(), QStringLiteral("30 mm"));
-    QVERIFY(!theMesh->center.isNull());
-    QCOMPARE(window.glWidget->artefactMatrix, centringMatrix(*theMesh));
-    QCOMPARE(window.glWidget->artefactMatrix.map(theMesh->center), QVector3D());
-    QCOMPARE(theMesh->pointClouds.size(), 1);
+    QCOMPARE(child<QLabel>(window, "label_infoTriangle_2")->text(), QStringLiteral("4"));
+    QCOMPARE(child<QLabel>(window, "label_infoWidth_2")->text(), QStringLiteral("30 mm"));
+    QVERIFY(!mesh.center.isNull());
+    QCOMPARE(window.glWidget->artefactMatrix, centringMatrix(mesh));
+    QCOMPARE(window.glWidget->artefactMatrix.map(mesh.center), QVector3D());
+    QCOMPARE(mesh.pointClouds.size(), 1);
 }
 
 void TestMainWindow::initialiseResetsPerFileState()
 {
     writeFile(QStringLiteral("input_klein.ply"),
               asciiPly(tetrahedronCorners, tetrahedronTriangles));
-    MainWindow window;
-    Ui::MainWindow &ui = *window.ui;
+    MainWindow window(mesh);
     window.xmlSettingsRead = true;
     PointCloud stored;
     stored.points = {{1, 2, 3}};
-    theMesh->pointClouds = {stored, stored, stored};
+    mesh.pointClouds = {stored, stored, stored};
     window.updatePushButtons();
-    QVERIFY(ui.pushButton_rearrange->isEnabled());
-    ui.checkBox_lightingSwitch->setChecked(false);
-    ui.checkBox_vertexColors->setChecked(true);
-    ui.checkBox_annotations->setChecked(true);
-    ui.label_infoTriangle_2->setText(QStringLiteral("stale"));
+    QVERIFY(child<QPushButton>(window, "pushButton_rearrange")->isEnabled());
+    child<QCheckBox>(window, "checkBox_lightingSwitch")->setChecked(false);
+    child<QCheckBox>(window, "checkBox_vertexColors")->setChecked(true);
+    child<QCheckBox>(window, "checkBox_annotations")->setChecked(true);
+    child<QLabel>(window, "label_infoTriangle_2")->setText(QStringLiteral("stale"));
 
     window.initialise();
     QCOMPARE(window.xmlSettingsRead, false);
-    QCOMPARE(theMesh->pointClouds.size(), 1);
-    QVERIFY(theMesh->pointClouds[0].points.isEmpty());
-    QCOMPARE(theMesh->pointClouds[0].color, QColor(Qt::blue));
-    QVERIFY(!ui.pushButton_rearrange->isEnabled());
-    QVERIFY(!ui.pushButton_note->isEnabled());
-    QCOMPARE(ui.label_infoTriangle_2->text(), QStringLiteral("4"));
-    QVERIFY(ui.checkBox_lightingSwitch->isChecked());
-    QVERIFY(!ui.checkBox_vertexColors->isChecked());
-    QVERIFY(!ui.checkBox_annotations->isChecked());
+    QCOMPARE(mesh.pointClouds.size(), 1);
+    QVERIFY(mesh.pointClouds[0].points.isEmpty());
+    QCOMPARE(mesh.pointClouds[0].color, QColor(Qt::blue));
+    QVERIFY(!child<QPushButton>(window, "pushButton_rearrange")->isEnabled());
+    QVERIFY(!child<QPushButton>(window, "pushButton_note")->isEnabled());
+    QCOMPARE(child<QLabel>(window, "label_infoTriangle_2")->text(), QStringLiteral("4"));
+    QVERIFY(child<QCheckBox>(window, "checkBox_lightingSwitch")->isChecked());
+    QVERIFY(!child<QCheckBox>(window, "checkBox_vertexColors")->isChecked());
+    QVERIFY(!child<QCheckBox>(window, "checkBox_annotations")->isChecked());
 }
 
 void TestMainWindow::pointButtonsFollowTheCurrentSet_data()
@@ -885,18 +894,18 @@ void TestMainWindow::pointButtonsFollowTheCurrentSet()
     QFETCH(int, pickedPoints);
     QFETCH(QStringList, enabled);
 
-    const auto setSets = [](int stored, int picked) {
+    const auto setSets = [this](int stored, int picked) {
         PointCloud set;
         set.points = {{1, 0, 0}};
-        theMesh->pointClouds = QList<PointCloud>(stored, set);
-        theMesh->pointClouds << freshCurrentSet();
-        theMesh->pointClouds.last().points = QList<QVector3D>(picked, QVector3D(0, 1, 0));
+        mesh.pointClouds = QList<PointCloud>(stored, set);
+        mesh.pointClouds << freshCurrentSet();
+        mesh.pointClouds.last().points = QList<QVector3D>(picked, QVector3D(0, 1, 0));
     };
     const QStringList governed{
         "pushButton_note",  "pushButton_distance",   "pushButton_angle",    "pushButton_area",
         "pushButton_reset", "pushButton_removeLast", "pushButton_rearrange"};
 
-    MainWindow window;
+    MainWindow window(mesh);
     window.currentAnnotationChanged();
     for (const auto &[stored, picked] : {std::pair(2, 3), std::pair(0, 1)}) {
         setSets(stored, picked);
@@ -909,8 +918,8 @@ void TestMainWindow::pointButtonsFollowTheCurrentSet()
                 actual << name;
         }
         QCOMPARE(actual, enabled);
-        QVERIFY(window.ui->pushButton_editAnnotation->isEnabled());
-        QVERIFY(window.ui->pushButton_delete->isEnabled());
+        QVERIFY(child<QPushButton>(window, "pushButton_editAnnotation")->isEnabled());
+        QVERIFY(child<QPushButton>(window, "pushButton_delete")->isEnabled());
     }
 }
 
@@ -948,15 +957,16 @@ void TestMainWindow::lightPanelShowsSelectedLight()
     QFETCH(Light, light);
     QFETCH(QList<int>, shown);
 
-    MainWindow window;
-    const Ui::MainWindow &ui = *window.ui;
+    MainWindow window(mesh);
     window.glWidget->lights[index] = light;
-    ui.comboBox->setCurrentIndex(index);
+    child<QComboBox>(window, "comboBox")->setCurrentIndex(index);
     window.updateLightComboBox();
-    const QList<int> actual{
-        ui.checkBox_lightSwitch->isChecked(), ui.checkBox_lightVisible->isChecked(),
-        ui.slider_lightIntensity->value(),    ui.slider_lightDistance->value(),
-        ui.slider_lightHRotation->value(),    ui.slider_lightVRotation->value()};
+    const QList<int> actual{child<QCheckBox>(window, "checkBox_lightSwitch")->isChecked(),
+                            child<QCheckBox>(window, "checkBox_lightVisible")->isChecked(),
+                            child<QSlider>(window, "slider_lightIntensity")->value(),
+                            child<QSlider>(window, "slider_lightDistance")->value(),
+                            child<QSlider>(window, "slider_lightHRotation")->value(),
+                            child<QSlider>(window, "slider_lightVRotation")->value()};
     QCOMPARE(actual, shown);
 }
 
@@ -965,13 +975,13 @@ void TestMainWindow::infoGroupMeasuresTransformedMesh()
 {
     writeFile(QStringLiteral("input_klein.ply"),
               asciiPly(tetrahedronCorners, tetrahedronTriangles));
-    MainWindow window;
+    MainWindow window(mesh);
     window.glWidget->artefactMatrix.rotate(90, 0, 0, 1);
     window.updateInfoGroup();
-    QCOMPARE(window.ui->label_infoTriangle_2->text(), QStringLiteral("4"));
-    QCOMPARE(window.ui->label_infoHeight_2->text(), QStringLiteral("30 mm"));
-    QCOMPARE(window.ui->label_infoWidth_2->text(), QStringLiteral("20 mm"));
-    QCOMPARE(window.ui->label_infoDepth_2->text(), QStringLiteral("10 mm"));
+    QCOMPARE(child<QLabel>(window, "label_infoTriangle_2")->text(), QStringLiteral("4"));
+    QCOMPARE(child<QLabel>(window, "label_infoHeight_2")->text(), QStringLiteral("30 mm"));
+    QCOMPARE(child<QLabel>(window, "label_infoWidth_2")->text(), QStringLiteral("20 mm"));
+    QCOMPARE(child<QLabel>(window, "label_infoDepth_2")->text(), QStringLiteral("10 mm"));
 }
 
 void TestMainWindow::windowCloses_data()
@@ -985,20 +995,20 @@ void TestMainWindow::windowCloses()
 {
     QFETCH(bool, byEscape);
 
-    MainWindow window;
+    MainWindow window(mesh);
     window.show();
     QVERIFY(window.isVisible());
     if (byEscape)
         QTest::keyClick(&window, Qt::Key_Escape);
     else
-        window.ui->actionClose->trigger();
+        child<QAction>(window, "actionClose")->trigger();
     QVERIFY(!window.isVisible());
 }
 
 // Shift switches the view's right-button drag while it is held; other keys end at the window.
 void TestMainWindow::shiftTracksPressedState()
 {
-    MainWindow window;
+    MainWindow window(mesh);
     const auto send = [&window](QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers) {
         QKeyEvent event(type, key, modifiers);
         QApplication::sendEvent(&window, &event);
@@ -1072,12 +1082,12 @@ void TestMainWindow::aboutOkClosesDialog()
 // is closed.
 void TestMainWindow::aboutActionShowsTitledDialog()
 {
-    MainWindow window;
+    MainWindow window(mesh);
     auto *dialogs = new ScriptedDialogs;
     window.dialogs.reset(dialogs);
     dialogs->answers = {int(QDialog::Accepted), int(QDialog::Accepted)};
-    window.ui->actionAbout->trigger();
-    window.ui->actionAbout->trigger();
+    child<QAction>(window, "actionAbout")->trigger();
+    child<QAction>(window, "actionAbout")->trigger();
     QCOMPARE(dialogs->asked.size(), 2);
     for (const AskedDialog &asked : std::as_const(dialogs->asked)) {
         QCOMPARE(asked.kind, QStringLiteral("exec"));

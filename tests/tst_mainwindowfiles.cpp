@@ -9,8 +9,8 @@
 #include "mesh/mesh.h"
 #include "scripteddialogs.h"
 #include "stalledreader.h"
-#include "ui_mainwindow.h"
 #include "view/glwidget.h"
+#include "windowchild.h"
 
 #include <QFileDialog>
 #include <QListView>
@@ -42,19 +42,19 @@ QByteArray readFile(const QString &fileName)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QByteArray settingsShown(const MainWindow &window)
+QByteArray settingsShown(const MainWindow &window, const Mesh &mesh)
 {
-    return settingsToXml(currentSettings(*window.glWidget, *theMesh));
+    return settingsToXml(currentSettings(*window.glWidget, mesh));
 }
 
 // A stored annotation, so that there is work to lose.
-void annotate(const QString &text)
+void annotate(Mesh &mesh, const QString &text)
 {
     PointCloud note;
     note.text = text;
     note.color = QColor(200, 100, 0);
     note.points = {{1, 2, 3}};
-    theMesh->pointClouds.insert(theMesh->pointClouds.size() - 1, note);
+    mesh.pointClouds.insert(mesh.pointClouds.size() - 1, note);
 }
 
 // Answers from a script and notes what the window showed when an error box came up.
@@ -118,6 +118,7 @@ private:
                       MeshFileFormat format = MeshFileFormat::PlyAscii);
 
     std::unique_ptr<QTemporaryDir> dir;
+    Mesh windowMesh;
     std::unique_ptr<MainWindow> testedWindow;
     WatchingDialogs *dialogs = nullptr; // the window's
     QString projectDirectory;
@@ -125,7 +126,7 @@ private:
 
 void TestMainWindowFiles::init()
 {
-    *theMesh = Mesh();
+    windowMesh = Mesh();
     projectDirectory = QDir::currentPath();
     dir = std::make_unique<QTemporaryDir>();
     QVERIFY(dir->isValid());
@@ -141,7 +142,7 @@ void TestMainWindowFiles::cleanup()
 
 MainWindow &TestMainWindowFiles::makeWindow()
 {
-    testedWindow = std::make_unique<MainWindow>();
+    testedWindow = std::make_unique<MainWindow>(windowMesh);
     dialogs = new WatchingDialogs;
     testedWindow->dialogs.reset(dialogs);
     return *testedWindow;
@@ -158,7 +159,7 @@ void TestMainWindowFiles::open(MainWindow &window, const QString &fileName)
 {
     QSignalSpy finished(window.meshLoader.get(), &MeshLoader::finished);
     dialogs->answers << fileName;
-    window.ui->actionOpen->trigger();
+    child<QAction>(window, "actionOpen")->trigger();
     if (window.meshLoader->isLoading())
         QVERIFY(finished.wait());
 }
@@ -186,7 +187,7 @@ void TestMainWindowFiles::saveAndOpenKeepEverySetting()
     view.paintAnnotations = true;
     view.backgroundLowerColor = QVector3D(0.2f, 0.4f, 0.6f);
     view.backgroundUpperColor = QVector3D(1, 0.5f, 0);
-    theMesh->flatColor = QVector3D(0.75f, 0.5f, 0.25f);
+    windowMesh.flatColor = QVector3D(0.75f, 0.5f, 0.25f);
     view.camVerticalRotation = -12.5;
     view.camHorizontalRotation = 300.25;
     view.camDistanceToOrigin = 80;
@@ -195,29 +196,28 @@ void TestMainWindowFiles::saveAndOpenKeepEverySetting()
     view.lights[1].hRotation = 45;
     view.lights[3].isVisible = false;
     view.lights[3].distanceToOrigin = 250;
-    annotate(QStringLiteral("Gate \"B\" & <C>, \u00e4\u00df"));
-    annotate(QStringLiteral("second"));
-    theMesh->pointClouds.last().points = {{0, 0, 0}}; // picked, not stored
-    const QByteArray saved = settingsShown(window);
-    window.ui->actionSave->trigger();
+    annotate(windowMesh, QStringLiteral("Gate \"B\" & <C>, \u00e4\u00df"));
+    annotate(windowMesh, QStringLiteral("second"));
+    windowMesh.pointClouds.last().points = {{0, 0, 0}}; // picked, not stored
+    const QByteArray saved = settingsShown(window, windowMesh);
+    child<QAction>(window, "actionSave")->trigger();
     QCOMPARE(readFile(dir->filePath(QStringLiteral("finds/bust.xml"))), saved);
 
-    window.ui->comboBox->setCurrentIndex(1);
+    child<QComboBox>(window, "comboBox")->setCurrentIndex(1);
     open(window, mesh);
     QCOMPARE(dialogs->asked.size(), 2); // the two file dialogs: nothing else was asked
-    QCOMPARE(settingsShown(window), saved);
+    QCOMPARE(settingsShown(window, windowMesh), saved);
     QVERIFY(window.xmlSettingsRead);
-    const Ui::MainWindow &ui = *window.ui;
-    QVERIFY(!ui.checkBox_lightingSwitch->isChecked());
-    QVERIFY(ui.checkBox_vertexColors->isChecked());
-    QVERIFY(ui.checkBox_annotations->isChecked());
-    QCOMPARE(ui.slider_lightIntensity->value(), 100);
-    QCOMPARE(ui.slider_lightHRotation->value(), 45);
-    QCOMPARE(theMesh->pointClouds.size(), 3);
-    QCOMPARE(theMesh->pointClouds[0].text, QStringLiteral("Gate \"B\" & <C>, \u00e4\u00df"));
-    QVERIFY(theMesh->pointClouds.last().points.isEmpty());
-    QCOMPARE(theMesh->pointClouds.last().color, QColor(Qt::blue));
-    QVERIFY(ui.pushButton_rearrange->isEnabled());
+    QVERIFY(!child<QCheckBox>(window, "checkBox_lightingSwitch")->isChecked());
+    QVERIFY(child<QCheckBox>(window, "checkBox_vertexColors")->isChecked());
+    QVERIFY(child<QCheckBox>(window, "checkBox_annotations")->isChecked());
+    QCOMPARE(child<QSlider>(window, "slider_lightIntensity")->value(), 100);
+    QCOMPARE(child<QSlider>(window, "slider_lightHRotation")->value(), 45);
+    QCOMPARE(windowMesh.pointClouds.size(), 3);
+    QCOMPARE(windowMesh.pointClouds[0].text, QStringLiteral("Gate \"B\" & <C>, \u00e4\u00df"));
+    QVERIFY(windowMesh.pointClouds.last().points.isEmpty());
+    QCOMPARE(windowMesh.pointClouds.last().color, QColor(Qt::blue));
+    QVERIFY(child<QPushButton>(window, "pushButton_rearrange")->isEnabled());
 }
 
 void TestMainWindowFiles::openSteps_data()
@@ -263,19 +263,19 @@ void TestMainWindowFiles::openSteps()
         writeFile(dir->filePath(QStringLiteral("bust.xml")), settings);
     MainWindow &window = makeWindow();
     open(window, writeMesh(QStringLiteral("old/old.ply"), triangle));
-    annotate(QStringLiteral("keep me"));
+    annotate(windowMesh, QStringLiteral("keep me"));
     window.glWidget->camDistanceToOrigin = 40;
     window.glWidget->artefactMatrix.rotate(90, 0, 0, 1);
-    window.ui->checkBox_annotations->setChecked(true);
+    child<QCheckBox>(window, "checkBox_annotations")->setChecked(true);
     const QString oldBasePath = window.basePath;
     const QMatrix4x4 oldMatrix = window.glWidget->artefactMatrix;
-    const QString oldHeight = window.ui->label_infoHeight_2->text();
+    const QString oldHeight = child<QLabel>(window, "label_infoHeight_2")->text();
 
     QStringList atTheBox;
     dialogs->onInformation = [&] {
-        atTheBox << QString::number(theMesh->triangleCount()) << window.basePath
+        atTheBox << QString::number(windowMesh.triangleCount()) << window.basePath
                  << QString::number(window.glWidget->camDistanceToOrigin)
-                 << QString::number(theMesh->pointClouds.size())
+                 << QString::number(windowMesh.pointClouds.size())
                  << QString::number(window.glWidget->artefactMatrix == oldMatrix);
     };
     // A Discard answer lets the stored annotation go.
@@ -300,21 +300,21 @@ void TestMainWindowFiles::openSteps()
     QCOMPARE(window.xmlSettingsRead, settingsRead);
     QCOMPARE(window.glWidget->camDistanceToOrigin, distance);
     if (opened) {
-        QCOMPARE(theMesh->triangleCount(), 4);
+        QCOMPARE(windowMesh.triangleCount(), 4);
         QCOMPARE(window.basePath, dir->filePath(QStringLiteral("bust")));
-        QCOMPARE(theMesh->pointClouds.size(), 1);
-        QCOMPARE(window.glWidget->artefactMatrix, centringMatrix(*theMesh));
-        QCOMPARE(window.ui->label_infoTriangle_2->text(), QStringLiteral("4"));
-        QVERIFY(!window.ui->checkBox_annotations->isChecked());
+        QCOMPARE(windowMesh.pointClouds.size(), 1);
+        QCOMPARE(window.glWidget->artefactMatrix, centringMatrix(windowMesh));
+        QCOMPARE(child<QLabel>(window, "label_infoTriangle_2")->text(), QStringLiteral("4"));
+        QVERIFY(!child<QCheckBox>(window, "checkBox_annotations")->isChecked());
         if (!message.isEmpty())
             QCOMPARE(atTheBox, (QStringList{"4", window.basePath, "150", "1", "1"}));
     } else {
-        QCOMPARE(theMesh->triangleCount(), 1);
+        QCOMPARE(windowMesh.triangleCount(), 1);
         QCOMPARE(window.basePath, oldBasePath);
-        QCOMPARE(theMesh->pointClouds.size(), 2);
+        QCOMPARE(windowMesh.pointClouds.size(), 2);
         QCOMPARE(window.glWidget->artefactMatrix, oldMatrix);
-        QCOMPARE(window.ui->label_infoHeight_2->text(), oldHeight);
-        QVERIFY(window.ui->checkBox_annotations->isChecked());
+        QCOMPARE(child<QLabel>(window, "label_infoHeight_2")->text(), oldHeight);
+        QVERIFY(child<QCheckBox>(window, "checkBox_annotations")->isChecked());
     }
 }
 
@@ -342,7 +342,7 @@ void TestMainWindowFiles::readerAndSettingsFromTheName()
     MainWindow &window = makeWindow();
     open(window, mesh);
     QCOMPARE(window.basePath, dir->filePath(QStringLiteral("finds/") + baseName));
-    QCOMPARE(theMesh->triangleCount(), 4);
+    QCOMPARE(windowMesh.triangleCount(), 4);
     QCOMPARE(window.glWidget->camDistanceToOrigin, 80.0);
 }
 
@@ -398,7 +398,7 @@ void TestMainWindowFiles::readerWarningsShowInTheStatusBar()
                     "0 0 0\n5 0 0\n0 5 0\n3 0 1 2\n3 0 1 9\n");
     MainWindow &window = makeWindow();
     open(window, mesh);
-    QCOMPARE(theMesh->triangleCount(), 1);
+    QCOMPARE(windowMesh.triangleCount(), 1);
     QCOMPARE(window.statusBar()->currentMessage(),
              QStringLiteral("faulty.ply: ") +
                  readMeshFile(mesh).warnings.join(QLatin1String("; ")));
@@ -427,12 +427,12 @@ void TestMainWindowFiles::meshOnTheCommandLine()
     QFETCH(QStringList, boxes);
     const QString mesh = writeMesh(QStringLiteral("bust.ply"), tetrahedron);
     writeFile(dir->filePath(QStringLiteral("bust.xml")), settings);
-    MainWindow window(nullptr, mesh);
+    MainWindow window(windowMesh, mesh);
     auto *scripted = new ScriptedDialogs;
     window.dialogs.reset(scripted);
     QVERIFY(window.xmlSettingsRead);
-    QCOMPARE(window.glWidget->artefactMatrix, centringMatrix(*theMesh));
-    QCOMPARE(theMesh->pointClouds.size(), boxes.isEmpty() ? 2 : 1);
+    QCOMPARE(window.glWidget->artefactMatrix, centringMatrix(windowMesh));
+    QCOMPARE(windowMesh.pointClouds.size(), boxes.isEmpty() ? 2 : 1);
     QCOMPARE(window.glWidget->camDistanceToOrigin, boxes.isEmpty() ? 80.0 : 150.0);
     QCoreApplication::processEvents();
     QStringList shown;
@@ -440,7 +440,7 @@ void TestMainWindowFiles::meshOnTheCommandLine()
         shown << asked.text;
     QCOMPARE(shown, boxes);
     // What was opened counts as saved.
-    window.ui->actionClose->trigger();
+    child<QAction>(window, "actionClose")->trigger();
     QCOMPARE(scripted->asked.size(), boxes.size());
 }
 
@@ -467,12 +467,12 @@ void TestMainWindowFiles::saveQuestion()
         writeFile(settingsFile, old);
     MainWindow &window = makeWindow();
     open(window, mesh);
-    annotate(QStringLiteral("new"));
+    annotate(windowMesh, QStringLiteral("new"));
     dialogs->asked.clear();
     if (settingsBeside)
         dialogs->answers << answer << answer;
 
-    window.ui->actionSave->trigger();
+    child<QAction>(window, "actionSave")->trigger();
     QCOMPARE(dialogs->asked.isEmpty(), !settingsBeside);
     if (settingsBeside) {
         const AskedDialog &asked = dialogs->asked.first();
@@ -487,11 +487,11 @@ void TestMainWindowFiles::saveQuestion()
         QCOMPARE(asked.buttons, QMessageBox::Yes | QMessageBox::No);
     }
     const QByteArray text = readFile(settingsFile);
-    QCOMPARE(text, written ? settingsShown(window) : old);
+    QCOMPARE(text, written ? settingsShown(window, windowMesh) : old);
     // Saved settings are no unsaved work; refused ones are. A second Save writes the same again,
     // asking again when settings had been read.
     dialogs->asked.clear();
-    window.ui->actionSave->trigger();
+    child<QAction>(window, "actionSave")->trigger();
     QCOMPARE(readFile(settingsFile), text);
     QCOMPARE(dialogs->asked.size(), settingsBeside ? 1 : 0);
 }
@@ -502,8 +502,8 @@ void TestMainWindowFiles::failedSaveKeepsOldFile()
     open(window, writeMesh(QStringLiteral("bust.ply"), tetrahedron));
     // A folder where the settings file belongs cannot be replaced, by root neither.
     QVERIFY(QDir().mkpath(QStringLiteral("bust.xml/inside")));
-    annotate(QStringLiteral("new"));
-    window.ui->actionSave->trigger();
+    annotate(windowMesh, QStringLiteral("new"));
+    child<QAction>(window, "actionSave")->trigger();
     QCOMPARE(dialogs->asked.size(), 2);
     const AskedDialog &asked = dialogs->asked.last();
     QCOMPARE(asked.kind, QStringLiteral("information"));
@@ -511,7 +511,7 @@ void TestMainWindowFiles::failedSaveKeepsOldFile()
     QCOMPARE(asked.text, QStringLiteral("Unable to save file!"));
     QVERIFY(QFileInfo(QStringLiteral("bust.xml/inside")).isDir());
     // The work is still unsaved.
-    window.ui->actionClose->trigger();
+    child<QAction>(window, "actionClose")->trigger();
     QCOMPARE(dialogs->asked.last().title, QStringLiteral("Save changes?"));
 }
 
@@ -563,21 +563,21 @@ void TestMainWindowFiles::unsavedWork()
     open(window, writeMesh(QStringLiteral("bust.ply"), tetrahedron));
     window.glWidget->updateGL(); // a frame, which places the lights
     if (change == QLatin1String("picked"))
-        theMesh->pointClouds.last().points << QVector3D(1, 1, 1);
+        windowMesh.pointClouds.last().points << QVector3D(1, 1, 1);
     else if (change == QLatin1String("annotation") || change == QLatin1String("settings read"))
-        annotate(QStringLiteral("new"));
+        annotate(windowMesh, QStringLiteral("new"));
     else if (change == QLatin1String("camera"))
         window.glWidget->setCamHorizontalRotation(10, true);
     else if (change == QLatin1String("light"))
         window.glWidget->lights[2].isOn = true;
-    const QByteArray changed = settingsShown(window);
+    const QByteArray changed = settingsShown(window, windowMesh);
     dialogs->asked.clear();
     dialogs->answers = answers;
 
     if (way == QLatin1String("Open")) {
-        window.ui->actionOpen->trigger();
+        child<QAction>(window, "actionOpen")->trigger();
     } else if (way == QLatin1String("Quit")) {
-        window.ui->actionClose->trigger();
+        child<QAction>(window, "actionClose")->trigger();
     } else if (way == QLatin1String("Escape")) {
         QTest::keyClick(&window, Qt::Key_Escape);
     } else {
@@ -635,7 +635,7 @@ void TestMainWindowFiles::slowReadShowsProgressAndCancels()
     std::atomic<bool> stopped = false;
     window.meshLoader->setReader(StalledReader{&stopped, sizeKnown});
     dialogs->answers << dir->filePath(QStringLiteral("large.ply"));
-    window.ui->actionOpen->trigger();
+    child<QAction>(window, "actionOpen")->trigger();
     QVERIFY(window.meshLoader->isLoading());
 
     QSignalSpy frames(window.glWidget, &QOpenGLWidget::frameSwapped);
@@ -659,7 +659,7 @@ void TestMainWindowFiles::slowReadShowsProgressAndCancels()
     QTRY_VERIFY(!window.findChild<LoadProgressDialog *>());
     QTRY_COMPARE(window.meshLoader->threadCount(), 0);
     QVERIFY(stopped);
-    QCOMPARE(theMesh->triangleCount(), 1);
+    QCOMPARE(windowMesh.triangleCount(), 1);
     QCOMPARE(window.basePath, basePath);
     QCOMPARE(dialogs->asked.size(), 2); // the two file dialogs
 }

@@ -102,7 +102,7 @@ void TestPanelLayout::textsAreShownWhole()
     {
         PanelWindow w;
         showFilling(w.window, QSize(1600, 1200));
-        const QStringList cut = cutOffTexts(w.ui.centralWidget);
+        const QStringList cut = cutOffTexts(w.child<QWidget>("centralWidget"));
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1String("; "))));
     }
     QApplication::setFont(before);
@@ -139,11 +139,11 @@ void TestPanelLayout::panelScrollsOnShortScreens()
         const QRect place(widget->mapTo(scrollArea->viewport(), QPoint()), widget->size());
         return scrollArea->viewport()->rect().contains(place);
     };
-    QCOMPARE(shown(w.ui.groupBox), !scrolls);
-    scrollArea->ensureWidgetVisible(w.ui.groupBox);
-    QVERIFY(shown(w.ui.groupBox));
-    scrollArea->ensureWidgetVisible(w.ui.label_lights);
-    QVERIFY(shown(w.ui.label_lights));
+    QCOMPARE(shown(w.child<QGroupBox>("groupBox")), !scrolls);
+    scrollArea->ensureWidgetVisible(w.child<QGroupBox>("groupBox"));
+    QVERIFY(shown(w.child<QGroupBox>("groupBox")));
+    scrollArea->ensureWidgetVisible(w.child<QLabel>("label_lights"));
+    QVERIFY(shown(w.child<QLabel>("label_lights")));
 }
 
 QTEST_MAIN(TestPanelLayout)

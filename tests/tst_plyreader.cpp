@@ -1,5 +1,6 @@
 #include "fixturefile.h"
 #include "mesh/mesh.h"
+#include "mesh/meshloaders.h"
 #include "mesh/ply/plyreader.h"
 #include "testdata.h"
 

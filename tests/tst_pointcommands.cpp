@@ -3,11 +3,12 @@
 #include "app/mainwindow.h"
 #include "mesh/mesh.h"
 #include "meshfixtures.h"
+#include "points/pointsetlist.h"
 #include "pointsetfixtures.h"
 #include "scene/labelgeometry.h"
 #include "scripteddialogs.h"
-#include "ui_mainwindow.h"
 #include "view/glwidget.h"
+#include "windowchild.h"
 
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -97,6 +98,7 @@ private:
 
     QString projectDirectory;
     std::unique_ptr<QTemporaryDir> workingDirectory;
+    Mesh mesh;
     std::unique_ptr<MainWindow> window;
     ScriptedDialogs *dialogs = nullptr;
 };
@@ -112,8 +114,8 @@ void TestPointCommands::initTestCase()
 
 void TestPointCommands::init()
 {
-    *theMesh = Mesh();
-    window = std::make_unique<MainWindow>();
+    mesh = Mesh();
+    window = std::make_unique<MainWindow>(mesh);
     dialogs = new ScriptedDialogs;
     window->dialogs.reset(dialogs);
 }
@@ -131,7 +133,7 @@ void TestPointCommands::cleanupTestCase()
 void TestPointCommands::pick(const QList<QVector3D> &points)
 {
     for (const QVector3D &point : points) {
-        theMesh->pointClouds.last().points << point;
+        mesh.pointClouds.last().points << point;
         emit window->glWidget->pointAdded();
     }
 }
@@ -139,9 +141,9 @@ void TestPointCommands::pick(const QList<QVector3D> &points)
 void TestPointCommands::setSets(const QList<PointCloud> &stored, const QList<QVector3D> &picked,
                                 int selected)
 {
-    theMesh->pointClouds = stored;
-    theMesh->pointClouds << freshCurrentSet();
-    theMesh->pointClouds.last().points = picked;
+    mesh.pointClouds = stored;
+    mesh.pointClouds << freshCurrentSet();
+    mesh.pointClouds.last().points = picked;
     window->updatePushButtons();
     if (selected != -1) {
         window->glWidget->selectedAnnotation = selected;
@@ -251,7 +253,7 @@ void TestPointCommands::measurementAsksAndStores()
     click(button);
 
     QCOMPARE(describeAsked(), asked.join(QLatin1Char('\n')));
-    const QList<PointCloud> &sets = theMesh->pointClouds;
+    const QList<PointCloud> &sets = mesh.pointClouds;
     QCOMPARE(sets.size(), 3);
     QCOMPARE(sets[0].text, QStringLiteral("Old"));
     QCOMPARE(sets[1], storedSet("Edge", typeId, stored, Qt::green));
@@ -297,13 +299,13 @@ void TestPointCommands::cancelChangesNothing()
 
     setSets({storedSet("Old", PointCloud::Distance, {{5, 5, 5}, {6, 6, 6}})},
             rightTriangle.first(picked), 0);
-    const QList<PointCloud> before = theMesh->pointClouds;
+    const QList<PointCloud> before = mesh.pointClouds;
     const QStringList enabled = enabledButtons();
     dialogs->answers = answers;
     click(button);
 
     QCOMPARE(dialogs->asked.size(), questions);
-    QCOMPARE(theMesh->pointClouds, before);
+    QCOMPARE(mesh.pointClouds, before);
     QCOMPARE(window->glWidget->selectedAnnotation, 0);
     QCOMPARE(enabledButtons(), enabled);
     QVERIFY(!action("actionUndo")->isEnabled());
@@ -319,9 +321,9 @@ void TestPointCommands::answeringNoKeepsThePointsForAnotherCommand()
 
     QCOMPARE(dialogs->asked[1].text, QStringLiteral("Length: 70 mm. Generate an annotation for "
                                                     "this?"));
-    QCOMPARE(theMesh->pointClouds.size(), 2);
-    QCOMPARE(theMesh->pointClouds[0].points, rightTriangle);
-    QCOMPARE(theMesh->pointClouds[0].typeId, int(PointCloud::Distance));
+    QCOMPARE(mesh.pointClouds.size(), 2);
+    QCOMPARE(mesh.pointClouds[0].points, rightTriangle);
+    QCOMPARE(mesh.pointClouds[0].typeId, int(PointCloud::Distance));
 }
 
 void TestPointCommands::editChangesTheSelectedSet_data()
@@ -363,7 +365,7 @@ void TestPointCommands::editChangesTheSelectedSet()
     QCOMPARE(dialogs->asked.size(), questions);
     if (questions > 0)
         QCOMPARE(dialogs->asked[0].initial.toString(), QStringLiteral("B"));
-    const QList<PointCloud> &sets = theMesh->pointClouds;
+    const QList<PointCloud> &sets = mesh.pointClouds;
     QCOMPARE(sets.size(), 3);
     QCOMPARE(sets[0], other);
     QCOMPARE(sets[1], storedSet(text, PointCloud::Angle, rightTriangle, color));
@@ -395,8 +397,8 @@ void TestPointCommands::deleteRemovesTheSelectedSet()
     emit window->glWidget->annotationSelected();
     click(QStringLiteral("pushButton_delete"));
 
-    QCOMPARE(labelOrder(theMesh->pointClouds), order);
-    QCOMPARE(theMesh->pointClouds.last().points, rightTriangle.first(2));
+    QCOMPARE(labelOrder(mesh.pointClouds), order);
+    QCOMPARE(mesh.pointClouds.last().points, rightTriangle.first(2));
     QCOMPARE(window->glWidget->selectedAnnotation, -1);
     QCOMPARE(enabledButtons(), (QStringList{"pushButton_distance", "pushButton_removeLast",
                                             "pushButton_reset", "pushButton_rearrange"}));
@@ -406,7 +408,8 @@ void TestPointCommands::deleteRemovesTheSelectedSet()
     window->glWidget->selectedAnnotation = 0;
     emit window->glWidget->annotationSelected();
     click(QStringLiteral("pushButton_delete"));
-    QCOMPARE(window->ui->pushButton_rearrange->isEnabled(), theMesh->pointClouds.size() > 2);
+    QCOMPARE(child<QPushButton>(*window, "pushButton_rearrange")->isEnabled(),
+             mesh.pointClouds.size() > 2);
 }
 
 // The label of the set shown highest comes first, as the last frame showed them: the artefact
@@ -423,7 +426,7 @@ void TestPointCommands::rearrangeOrdersLabelsLikeTheScreen()
             {}, 1);
     click(QStringLiteral("pushButton_rearrange"));
 
-    QCOMPARE(labelOrder(theMesh->pointClouds), QStringLiteral("CBA-"));
+    QCOMPARE(labelOrder(mesh.pointClouds), QStringLiteral("CBA-"));
     QCOMPARE(window->glWidget->selectedAnnotation, -1);
     QCOMPARE(enabledButtons(), QStringList{"pushButton_rearrange"});
     QCOMPARE(action("actionUndo")->text(), QStringLiteral("Undo Rearrange annotations"));
@@ -453,8 +456,8 @@ void TestPointCommands::currentSetCommands()
     setSets(stored, rightTriangle);
     click(button);
 
-    QCOMPARE(theMesh->pointClouds.first(3), stored);
-    QCOMPARE(theMesh->pointClouds.last().points, rightTriangle.first(left));
+    QCOMPARE(mesh.pointClouds.first(3), stored);
+    QCOMPARE(mesh.pointClouds.last().points, rightTriangle.first(left));
     QCOMPARE(enabledButtons(), enabled);
 }
 
@@ -500,7 +503,7 @@ void TestPointCommands::undoRedoRoundTrip()
     setSets({storedSet("A", PointCloud::Annotation, {{0, -10, 0}}, Qt::red),
              storedSet("B", PointCloud::Distance, {{0, 10, 0}, {5, 10, 0}}, Qt::blue)},
             rightTriangle.first(picked), 1);
-    const QList<PointCloud> before = theMesh->pointClouds;
+    const QList<PointCloud> before = mesh.pointClouds;
     const QStringList enabledBefore = enabledButtons();
     QVERIFY(!action("actionUndo")->isEnabled());
 
@@ -509,27 +512,27 @@ void TestPointCommands::undoRedoRoundTrip()
         pick({{7, 7, 7}});
     } else if (change == QLatin1String("drag")) {
         QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
-        theMesh->pointClouds.last().points[1] = QVector3D(8, 8, 8);
+        mesh.pointClouds.last().points[1] = QVector3D(8, 8, 8);
         QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
         emit view->pointsDragged();
     } else {
         click(change);
     }
-    const QList<PointCloud> after = theMesh->pointClouds;
+    const QList<PointCloud> after = mesh.pointClouds;
     const int selectedAfter = view->selectedAnnotation;
     const QStringList enabledAfter = enabledButtons();
     QVERIFY(after != before);
     QCOMPARE(action("actionUndo")->text(), undoText);
 
     action("actionUndo")->trigger();
-    QCOMPARE(theMesh->pointClouds, before);
+    QCOMPARE(mesh.pointClouds, before);
     QCOMPARE(view->selectedAnnotation, 1);
     QCOMPARE(enabledButtons(), enabledBefore);
     QVERIFY(!action("actionUndo")->isEnabled());
     QCOMPARE(action("actionRedo")->text(), undoText.replace(QLatin1String("Undo"), "Redo"));
 
     action("actionRedo")->trigger();
-    QCOMPARE(theMesh->pointClouds, after);
+    QCOMPARE(mesh.pointClouds, after);
     QCOMPARE(view->selectedAnnotation, selectedAfter);
     QCOMPARE(enabledButtons(), enabledAfter);
     QVERIFY(!action("actionRedo")->isEnabled());
@@ -562,9 +565,9 @@ void TestPointCommands::shortcutsUndoAndRedo()
     pick({{1, 2, 3}, {4, 5, 6}});
 
     QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(theMesh->pointClouds.last().points, (QList<QVector3D>{{1, 2, 3}}));
+    QCOMPARE(mesh.pointClouds.last().points, (QList<QVector3D>{{1, 2, 3}}));
     QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(theMesh->pointClouds.last().points, (QList<QVector3D>{{1, 2, 3}, {4, 5, 6}}));
+    QCOMPARE(mesh.pointClouds.last().points, (QList<QVector3D>{{1, 2, 3}, {4, 5, 6}}));
 }
 
 void TestPointCommands::openingAnotherMeshClearsHistory()
@@ -578,7 +581,7 @@ void TestPointCommands::openingAnotherMeshClearsHistory()
     window->initialise();
     QVERIFY(!action("actionUndo")->isEnabled());
     QVERIFY(!action("actionRedo")->isEnabled());
-    QCOMPARE(theMesh->pointClouds, QList<PointCloud>{freshCurrentSet()});
+    QCOMPARE(mesh.pointClouds, QList<PointCloud>{freshCurrentSet()});
     QCOMPARE(enabledButtons(), QStringList());
 }
 
@@ -591,7 +594,7 @@ void TestPointCommands::undoEndsADragUnderWay()
     view->draggedPoint = 1;
     action("actionUndo")->trigger();
     QCOMPARE(view->draggedPoint, -1);
-    QCOMPARE(theMesh->pointClouds.last().points.size(), 1);
+    QCOMPARE(mesh.pointClouds.last().points.size(), 1);
 
     QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
     emit view->pointsDragged();
@@ -602,7 +605,7 @@ void TestPointCommands::undoEndsADragUnderWay()
 // Points clicked onto the surface and dragged across it with the real mouse: one step each.
 void TestPointCommands::mouseChangesAreUndoneOneByOne()
 {
-    theMesh->setGeometry(gridGeometry(10, 10, 10, QVector3D(), flat));
+    mesh.setGeometry(gridGeometry(10, 10, 10, QVector3D(), flat));
     window->initialise();
     window->glWidget->initialise();
     window->setAttribute(Qt::WA_DontShowOnScreen);
@@ -616,12 +619,12 @@ void TestPointCommands::mouseChangesAreUndoneOneByOne()
     const QPoint second = centre + QPoint(60, 0);
     QTest::mouseClick(view, Qt::LeftButton, {}, centre);
     QTest::mouseClick(view, Qt::LeftButton, {}, second);
-    const QList<QVector3D> clicked = theMesh->pointClouds.last().points;
+    const QList<QVector3D> clicked = mesh.pointClouds.last().points;
     QCOMPARE(clicked.size(), 2);
     QTest::mousePress(view, Qt::LeftButton, {}, second);
     QTest::mouseMove(view, second + QPoint(0, 40));
     QTest::mouseRelease(view, Qt::LeftButton, {}, second + QPoint(0, 40));
-    const QList<QVector3D> dragged = theMesh->pointClouds.last().points;
+    const QList<QVector3D> dragged = mesh.pointClouds.last().points;
     QCOMPARE(dragged.size(), 2);
     QVERIFY(dragged[1] != clicked[1]);
 
@@ -630,12 +633,12 @@ void TestPointCommands::mouseChangesAreUndoneOneByOne()
     for (int step = 0; step < 3; ++step) {
         QCOMPARE(action("actionUndo")->text(), undoTexts[step]);
         action("actionUndo")->trigger();
-        QCOMPARE(theMesh->pointClouds.last().points, undone[step]);
+        QCOMPARE(mesh.pointClouds.last().points, undone[step]);
     }
     QVERIFY(!action("actionUndo")->isEnabled());
     for (int step = 0; step < 3; ++step)
         action("actionRedo")->trigger();
-    QCOMPARE(theMesh->pointClouds.last().points, dragged);
+    QCOMPARE(mesh.pointClouds.last().points, dragged);
 }
 
 void TestPointCommands::storedMeasurementIsDrawn_data()

@@ -10,29 +10,30 @@ namespace {
 
 // Chooses the rotation step as a user does: a step button, or text typed into the custom field
 // and Return.
-void chooseStep(Ui::MainWindow &ui, const QString &step)
+void chooseStep(const QObject &window, const QString &step)
 {
-    for (QRadioButton *button :
-         {ui.radioButton, ui.radioButton_2, ui.radioButton_3, ui.radioButton_4, ui.radioButton_5}) {
+    for (QRadioButton *button : window.findChildren<QRadioButton *>()) {
         if (button->text() == step) {
             button->click();
             return;
         }
     }
-    ui.lineEdit->clear();
-    QTest::keyClicks(ui.lineEdit, step);
-    QTest::keyClick(ui.lineEdit, Qt::Key_Return);
+    child<QLineEdit>(window, "lineEdit")->clear();
+    QTest::keyClicks(child<QLineEdit>(window, "lineEdit"), step);
+    QTest::keyClick(child<QLineEdit>(window, "lineEdit"), Qt::Key_Return);
 }
 
-QPushButton *button(Ui::MainWindow &ui, const QString &name)
+QPushButton *button(const QObject &window, const QString &name)
 {
-    return ui.centralWidget->findChild<QPushButton *>(name);
+    return child<QWidget>(window, "centralWidget")->findChild<QPushButton *>(name);
 }
 
-QStringList infoPanel(const Ui::MainWindow &ui)
+QStringList infoPanel(const QObject &window)
 {
-    return {ui.label_infoTriangle_2->text(), ui.label_infoHeight_2->text(),
-            ui.label_infoWidth_2->text(), ui.label_infoDepth_2->text()};
+    return {child<QLabel>(window, "label_infoTriangle_2")->text(),
+            child<QLabel>(window, "label_infoHeight_2")->text(),
+            child<QLabel>(window, "label_infoWidth_2")->text(),
+            child<QLabel>(window, "label_infoDepth_2")->text()};
 }
 
 // The smallest rectangle around the pixels that differ from the background colour of the
@@ -156,8 +157,8 @@ void TestRotationPanel::cameraSteps()
     w.view.camHorizontalRotation = azimuth;
     w.view.camVerticalRotation = elevation;
     const QMatrix4x4 artefact = w.view.artefactMatrix;
-    chooseStep(w.ui, step);
-    ::button(w.ui, button)->click();
+    chooseStep(w.window, step);
+    ::button(w.window, button)->click();
     QCOMPARE(w.view.camHorizontalRotation, expectedAzimuth);
     QCOMPARE(w.view.camVerticalRotation, expectedElevation);
     QCOMPARE(w.view.artefactMatrix, artefact);
@@ -166,17 +167,17 @@ void TestRotationPanel::cameraSteps()
 void TestRotationPanel::customStepIsChosenWhenEditingEnds()
 {
     PanelWindow w;
-    QTest::keyClicks(w.ui.lineEdit, QStringLiteral("5"));
-    w.ui.pushButton_right->click();
+    QTest::keyClicks(w.child<QLineEdit>("lineEdit"), QStringLiteral("5"));
+    w.child<QPushButton>("pushButton_right")->click();
     QCOMPARE(w.view.camHorizontalRotation, 90.0); // still the 90 degrees step
-    QVERIFY(w.ui.radioButton_4->isChecked());
+    QVERIFY(w.child<QRadioButton>("radioButton_4")->isChecked());
 
     activate(w);
-    w.ui.lineEdit->setFocus();
-    w.ui.pushButton_left->setFocus(); // focus leaves the field
-    QVERIFY(w.ui.radioButton_6->isChecked());
-    QVERIFY(!w.ui.radioButton_4->isChecked());
-    w.ui.pushButton_left->click();
+    w.child<QLineEdit>("lineEdit")->setFocus();
+    w.child<QPushButton>("pushButton_left")->setFocus(); // focus leaves the field
+    QVERIFY(w.child<QRadioButton>("radioButton_6")->isChecked());
+    QVERIFY(!w.child<QRadioButton>("radioButton_4")->isChecked());
+    w.child<QPushButton>("pushButton_left")->click();
     QCOMPARE(w.view.camHorizontalRotation, 85.0);
 }
 
@@ -205,11 +206,11 @@ void TestRotationPanel::artefactTurnsAboutItsCentre()
     PanelWindow w;
     w.view.camHorizontalRotation = 30;
     w.view.camVerticalRotation = -20;
-    const QVector3D centre = theMesh->center;
+    const QVector3D centre = w.mesh.center;
     const QMatrix4x4 before = w.view.artefactMatrix;
-    chooseStep(w.ui, step);
+    chooseStep(w.window, step);
     for (const QString &name : buttons)
-        button(w.ui, name)->click();
+        button(w.window, name)->click();
 
     const QMatrix4x4 &after = w.view.artefactMatrix;
     QVERIFY((after.map(centre) - before.map(centre)).length() < 1e-4f);
@@ -227,13 +228,13 @@ void TestRotationPanel::quarterTurnSwapsHeightAndWidth()
 {
     PanelWindow w;
     w.dialogs.answers = {int(QMessageBox::Yes)};
-    w.ui.pushButton_center->click();
-    QCOMPARE(infoPanel(w.ui), (QStringList{"4", "20 mm", "30 mm", "10 mm"}));
-    w.ui.pushButton_clock->click();
-    QCOMPARE(infoPanel(w.ui), (QStringList{"4", "30 mm", "20 mm", "10 mm"}));
-    w.ui.pushButton_right->click();
-    w.ui.pushButton_up->click();
-    QCOMPARE(infoPanel(w.ui), (QStringList{"4", "30 mm", "20 mm", "10 mm"}));
+    w.child<QPushButton>("pushButton_center")->click();
+    QCOMPARE(infoPanel(w.window), (QStringList{"4", "20 mm", "30 mm", "10 mm"}));
+    w.child<QPushButton>("pushButton_clock")->click();
+    QCOMPARE(infoPanel(w.window), (QStringList{"4", "30 mm", "20 mm", "10 mm"}));
+    w.child<QPushButton>("pushButton_right")->click();
+    w.child<QPushButton>("pushButton_up")->click();
+    QCOMPARE(infoPanel(w.window), (QStringList{"4", "30 mm", "20 mm", "10 mm"}));
 }
 
 // Zoomed to the look-at point at the origin the eye has no direction to the origin; the turn
@@ -242,8 +243,8 @@ void TestRotationPanel::turnWithTheEyeAtTheOriginKeepsTheArtefactWhole()
 {
     PanelWindow w;
     w.view.setZoomLevel(0, false);
-    w.ui.pushButton_clock->click();
-    QCOMPARE(infoPanel(w.ui), (QStringList{"4", "30 mm", "20 mm", "10 mm"}));
+    w.child<QPushButton>("pushButton_clock")->click();
+    QCOMPARE(infoPanel(w.window), (QStringList{"4", "30 mm", "20 mm", "10 mm"}));
     QVERIFY(qFuzzyCompare(w.view.artefactMatrix.determinant(), 1.0));
 }
 
@@ -274,7 +275,7 @@ void TestRotationPanel::resetAnswers()
     w.view.camDistanceToOrigin = 300;
     w.view.camCenter = QVector3D(1, 2, 3);
     w.dialogs.answers = {answer};
-    w.ui.pushButton_center->click();
+    w.child<QPushButton>("pushButton_center")->click();
 
     QCOMPARE(w.dialogs.asked.size(), 1);
     const AskedDialog &asked = w.dialogs.asked.first();
@@ -286,7 +287,7 @@ void TestRotationPanel::resetAnswers()
     QCOMPARE(asked.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
 
     QMatrix4x4 centred;
-    centred.translate(-theMesh->center);
+    centred.translate(-w.mesh.center);
     QCOMPARE(w.view.artefactMatrix, artefactReset ? centred : turned);
     const QList<double> camera{w.view.camHorizontalRotation, w.view.camVerticalRotation,
                                w.view.camDistanceToOrigin};
@@ -323,7 +324,7 @@ void TestRotationPanel::infoPanelNumbers()
     QLocale::setDefault(QLocale(QLocale::German)); // decimal points in every locale
     PanelWindow w(geometry);
     QLocale::setDefault(QLocale::c());
-    QCOMPARE(infoPanel(w.ui), shown);
+    QCOMPARE(infoPanel(w.window), shown);
 }
 
 void TestRotationPanel::fitToViewFramesTinyAndHugeArtefacts_data()
@@ -345,7 +346,8 @@ void TestRotationPanel::fitToViewFramesTinyAndHugeArtefacts()
     QFETCH(bool, byKey);
 
     PanelWindow w(diamond(radius));
-    w.ui.checkBox_lightingSwitch->click(); // unlit: the diamond shows in one colour
+    w.child<QCheckBox>("checkBox_lightingSwitch")
+        ->click(); // unlit: the diamond shows in one colour
     w.view.camHorizontalRotation = 20;
     w.view.camVerticalRotation = -10;
     w.view.camCenter = QVector3D(5, 5, 5);
@@ -358,7 +360,7 @@ void TestRotationPanel::fitToViewFramesTinyAndHugeArtefacts()
     if (byKey)
         QTest::keyClick(&w.window, Qt::Key_F);
     else
-        w.ui.actionFitToView->trigger();
+        w.child<QAction>("actionFitToView")->trigger();
     QCOMPARE(w.view.camCenter, QVector3D());
     QCOMPARE(w.view.camHorizontalRotation, 20.0);
     QCOMPARE(w.view.camVerticalRotation, -10.0);

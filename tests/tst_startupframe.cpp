@@ -1,6 +1,7 @@
 // The window's first frame shows the mesh it started on: read before the view has a GL context,
 // it must reach the GPU when that context comes.
 #include "app/mainwindow.h"
+#include "mesh/mesh.h"
 #include "view/glwidget.h"
 
 #include <QTemporaryDir>
@@ -43,7 +44,8 @@ void TestStartupFrame::startMeshIsDrawn()
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(directory.path()));
 
-    MainWindow window(nullptr, meshFile.isEmpty() ? QString() : path);
+    Mesh mesh;
+    MainWindow window(mesh, meshFile.isEmpty() ? QString() : path);
     QDir::setCurrent(previous);
     window.resize(1000, 700);
     window.show();

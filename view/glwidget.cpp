@@ -23,15 +23,13 @@ QSurfaceFormat GLWidget::surfaceFormat()
     return format;
 }
 
-GLWidget::GLWidget(QWidget *parent)
+GLWidget::GLWidget(Mesh &shownMesh, QWidget *parent)
     : QOpenGLWidget(parent)
+    , mesh(shownMesh)
     , problem(tr("no OpenGL context has been made for the view yet"))
 {
     setFormat(surfaceFormat());
-    // The model is shared by every view (the screenshot command makes one of its own): build it
-    // once, or the lists grow and each marker is drawn once per view ever made.
-    if (theMesh->markerVertices.isEmpty())
-        theMesh->buildLightMarker();
+    mesh.buildLightMarker();
     initialise();
 }
 
@@ -70,10 +68,10 @@ void GLWidget::initialise()
     shiftPressed = false;
     draggedPoint = -1;
     dragMovedPoints = false;
-    theMesh->flatColor = QVector3D(1, 1, 1);
+    mesh.flatColor = QVector3D(1, 1, 1);
     lights = defaultLights();
     // A new mesh comes with a call here: its triangle index is built while the view starts.
-    surfacePicker.prepare(*theMesh);
+    surfacePicker.prepare(mesh);
     emit glWidgetInitialised();
 }
 

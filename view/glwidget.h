@@ -19,8 +19,11 @@
 #include <memory>
 #include <optional>
 
-// The 3D view: draws the global mesh, the four lights, the picked point sets and the annotation
-// labels. It holds view state only; panel slots write its fields and then call updateGL().
+class Mesh;
+
+// The 3D view: draws the mesh it is given, the four lights, the picked point sets and the
+// annotation labels. It holds view state only; panel slots write its fields and then call
+// updateGL().
 class GLWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_0
 {
     Q_OBJECT
@@ -36,7 +39,7 @@ public:
     // object exists, so that the window composing the view shares it.
     static QSurfaceFormat surfaceFormat();
 
-    explicit GLWidget(QWidget *parent = nullptr);
+    explicit GLWidget(Mesh &mesh, QWidget *parent = nullptr);
     ~GLWidget() override;
 
     QSize sizeHint() const override;
@@ -102,7 +105,7 @@ public slots:
     // Both ignore an index outside 0..3.
     void setLightHorizontalRotation(int index, double position);
     void setLightVerticalRotation(int index, double position);
-    // Uploads the global mesh and the light-marker model. Before the view's first frame there is
+    // Uploads the mesh and the light-marker model. Before the view's first frame there is
     // nothing to upload to; that frame uploads the mesh as it is then.
     void fillBuffers();
     // Uploads only the final colours, after a change of enhancement, artefact colour or vertex
@@ -126,6 +129,8 @@ protected:
     void paintGL() override;
 
 private:
+    Mesh &mesh;
+
     // The surface under a window position, as the last frame showed it; the point in mesh
     // coordinates.
     std::optional<SurfaceHit> surfaceHit(const QPoint &position);

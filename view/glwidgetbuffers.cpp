@@ -1,4 +1,4 @@
-// How the global mesh and the light-marker model reach the GPU.
+// How the mesh and the light-marker model reach the GPU.
 #include "view/glwidget.h"
 
 #include "mesh/mesh.h"
@@ -20,7 +20,6 @@ void GLWidget::fillColorBuffer()
     if (!context() || !problem.isEmpty())
         return;
     makeCurrent();
-    const Mesh &mesh = *theMesh;
     if (mesh.geometryGeneration != uploadedGeometryGeneration ||
         mesh.vertices.size() != uploadedVertexCount || !colorBuffer.isCreated()) {
         uploadMesh();
@@ -42,7 +41,6 @@ void GLWidget::recreateBuffer(QOpenGLBuffer &buffer, const void *contents, qsize
 
 void GLWidget::uploadMesh()
 {
-    const Mesh &mesh = *theMesh;
     Q_ASSERT(mesh.normals.size() == mesh.vertices.size());
 
     // Positions, normals and indices go up straight from the mesh's lists: a scan of ten million
@@ -88,7 +86,6 @@ void finalColors(const Mesh &mesh, bool vertexColors, qsizetype first, qsizetype
 
 void GLWidget::uploadColors()
 {
-    const Mesh &mesh = *theMesh;
     Q_ASSERT(mesh.colors.size() == mesh.vertices.size() &&
              mesh.enhancementFactors.size() == mesh.vertices.size());
     const qsizetype count = std::min(mesh.colors.size(), mesh.enhancementFactors.size());
@@ -98,7 +95,6 @@ void GLWidget::uploadColors()
 
 void GLWidget::writeColors()
 {
-    const Mesh &mesh = *theMesh;
     const qsizetype count = std::min(mesh.colors.size(), mesh.enhancementFactors.size());
     const qsizetype bytes = count * qsizetype(sizeof(QVector3D));
 
@@ -132,7 +128,6 @@ void GLWidget::writeColors()
 
 void GLWidget::uploadMarkers()
 {
-    const Mesh &mesh = *theMesh;
     const std::pair<QOpenGLBuffer *, const QList<QVector3D> *> markers[] = {
         {&markerVertexBuffer, &mesh.markerVertices},
         {&markerOnColorBuffer, &mesh.markerOnColors},

@@ -80,7 +80,7 @@ bool GLWidget::pickSurfacePoint(int x, int y, QVector3D *point)
 std::optional<SurfaceHit> GLWidget::surfaceHit(const QPoint &position)
 {
     const std::optional<Ray> ray = windowRay(projectionMatrix, viewMatrix, position, size());
-    return ray ? surfacePicker.pick(*theMesh, *ray, artefactMatrix) : std::nullopt;
+    return ray ? surfacePicker.pick(mesh, *ray, artefactMatrix) : std::nullopt;
 }
 
 std::optional<QVector3D> GLWidget::meshPointUnder(const QPoint &position)
@@ -97,7 +97,7 @@ bool GLWidget::pressLeftButton(const QPoint &position)
     // A release that went to another window must not leave a drag behind.
     draggedPoint = -1;
     dragMovedPoints = false;
-    QList<PointCloud> &sets = theMesh->pointClouds;
+    QList<PointCloud> &sets = mesh.pointClouds;
     if (sets.isEmpty())
         return false;
 
@@ -133,7 +133,7 @@ bool GLWidget::pressLeftButton(const QPoint &position)
 
 bool GLWidget::movePoint(int i, const QVector3D &point)
 {
-    QList<QVector3D> &points = theMesh->pointClouds.last().points;
+    QList<QVector3D> &points = mesh.pointClouds.last().points;
     // The current set may have changed under a drag (a command, a new mesh).
     if (i >= points.size() || points[i] == point)
         return false;

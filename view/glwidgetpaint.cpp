@@ -206,7 +206,7 @@ void GLWidget::paintPointSets()
     QOpenGLShaderProgram &program = *singleColorProgram;
     program.bind();
     program.setUniformValue("mvpMatrix", modelViewProjection());
-    for (const PointCloud &set : std::as_const(theMesh->pointClouds)) {
+    for (const PointCloud &set : std::as_const(mesh.pointClouds)) {
         GLenum primitive;
         switch (set.typeId) {
         case PointCloud::Annotation:
@@ -243,5 +243,5 @@ void GLWidget::paintLabelOverlay()
     QOpenGLPaintDevice device(size() * devicePixelRatio());
     device.setDevicePixelRatio(devicePixelRatio());
     QPainter painter(&device);
-    paintLabels(painter, theMesh->pointClouds, selectedAnnotation, modelViewProjection(), size());
+    paintLabels(painter, mesh.pointClouds, selectedAnnotation, modelViewProjection(), size());
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "points/pointcloud.h"
+#include "points/pointsetlist.h"
 
 #include <QList>
 #include <QMatrix4x4>

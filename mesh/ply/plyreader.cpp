@@ -2,7 +2,6 @@
 
 #include "mesh/filestream.h"
 #include "mesh/finitepoint.h"
-#include "mesh/mesh.h"
 #include "mesh/ply/plyheader.h"
 #include "mesh/ply/plysource.h"
 #include "mesh/ply/plysurfacereader.h"
@@ -188,13 +187,4 @@ MeshReadResult readPly(const QString &fileName, ReadProgress *progress)
     if (progress && progress->cancelled())
         return cancelledRead();
     return std::move(*result);
-}
-int loadPly(Mesh &mesh, const QString &fileName)
-{
-    return mesh.apply(readPly(fileName), fileName);
-}
-
-int loadPly(const QString &fileName)
-{
-    return loadPly(*theMesh, fileName);
 }

@@ -2,7 +2,6 @@
 
 #include "mesh/finitepoint.h"
 #include "mesh/largearray.h"
-#include "mesh/mesh.h"
 #include "mesh/readprogress.h"
 #include "mesh/stl/stlascii.h"
 #include "mesh/stl/stlbinary.h"
@@ -114,9 +113,4 @@ MeshReadResult readStl(const QString &fileName, ReadProgress *progress)
     if (result.ok())
         result.geometry = separateTriangles(std::move(result.geometry.vertices), result.warnings);
     return result;
-}
-
-int Mesh::loadStl(const QString &fileName)
-{
-    return apply(readStl(fileName), fileName);
 }

@@ -5,9 +5,8 @@
 #include <QString>
 #include <QVector3D>
 
-#include <optional>
-
-// One set of points picked on the surface, in mesh coordinates (millimetres).
+// One set of points picked on the surface, in mesh coordinates (millimetres). Plain data; what
+// the commands do with sets is in points/.
 struct PointCloud
 {
     enum Type
@@ -30,10 +29,3 @@ struct PointCloud
     }
     bool operator!=(const PointCloud &other) const { return !(*this == other); }
 };
-
-// The empty blue set that picked points go into.
-PointCloud freshCurrentSet();
-
-// The point a label's leader line points to: the vertex of an angle, else the first point; none
-// for a set that lacks it (only a hand-edited settings file makes one).
-std::optional<QVector3D> anchorPoint(const PointCloud &set);

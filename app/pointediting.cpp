@@ -1,0 +1,88 @@
+#include "app/pointediting.h"
+
+#include "mesh/mesh.h"
+#include "points/pointsetlist.h"
+#include "view/glwidget.h"
+
+#include <QAction>
+#include <QMouseEvent>
+
+#include <utility>
+
+PointEditing::PointEditing(GLWidget &shownView, Mesh &editedMesh, QObject *parent)
+    : QObject(parent)
+    , view(shownView)
+    , mesh(editedMesh)
+    , undo(history.stack().createUndoAction(this, tr("Undo")))
+    , redo(history.stack().createRedoAction(this, tr("Redo")))
+{
+    undo->setObjectName(QStringLiteral("actionUndo"));
+    undo->setShortcuts(QKeySequence::Undo);
+    redo->setObjectName(QStringLiteral("actionRedo"));
+    redo->setShortcuts(QKeySequence::Redo);
+    connect(&view, &GLWidget::pointAdded, this, &PointEditing::recordAddedPoint);
+    connect(&view, &GLWidget::pointsDragged, this, &PointEditing::recordDraggedPoints);
+    view.installEventFilter(this);
+}
+
+PointSetsState PointEditing::state() const
+{
+    return {mesh.pointClouds, view.selectedAnnotation};
+}
+
+void PointEditing::setState(const PointSetsState &state)
+{
+    mesh.pointClouds = state.sets;
+    view.selectedAnnotation = state.selectedAnnotation;
+    emit changed();
+}
+
+void PointEditing::change(const QString &text, const std::function<void(PointSetsState &)> &change)
+{
+    const PointSetsState before = state();
+    PointSetsState after = before;
+    change(after);
+    setState(after);
+    history.record(text, before, after);
+    view.updateGL();
+}
+
+void PointEditing::clear()
+{
+    history.clear();
+}
+
+void PointEditing::restore(const PointSetsState &state)
+{
+    // A drag under way would move a point of sets that are gone.
+    view.draggedPoint = -1;
+    dragStart.reset();
+    setState(state);
+    view.updateGL();
+}
+
+bool PointEditing::eventFilter(QObject *watched, QEvent *event)
+{
+    // The view handles double clicks as presses.
+    const bool press =
+        event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    if (watched == &view && press && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+        dragStart = state();
+    return QObject::eventFilter(watched, event);
+}
+
+// The view has appended a point to the current set and painted it.
+void PointEditing::recordAddedPoint()
+{
+    PointSetsState before = state();
+    removeLastPoint(before.sets);
+    history.record(tr("Add point"), before, state());
+    emit changed();
+}
+
+// The view has moved points of the current set with a left drag and painted them.
+void PointEditing::recordDraggedPoints()
+{
+    if (dragStart)
+        history.record(tr("Move point"), *std::exchange(dragStart, std::nullopt), state());
+}
