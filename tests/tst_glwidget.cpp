@@ -6,10 +6,12 @@
 #include "view/glwidget.h"
 #include "view/shaderprogram.h"
 
+#include "vectorcompare.h"
 #include <QApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QTemporaryDir>
+
 #include <QtTest>
 
 #include <algorithm>
@@ -78,11 +80,6 @@ QVector3D surfacePoint(const QPoint &pixel)
     const double x = (pixel.x() + 0.5) / viewWidth * 2 - 1;
     const double y = 1 - (pixel.y() + 0.5) / viewHeight * 2;
     return QVector3D(float(x * reach * viewWidth / viewHeight), float(y * reach), 0);
-}
-
-bool closeTo(const QVector3D &a, const QVector3D &b)
-{
-    return (a - b).length() < 1e-3f;
 }
 
 // The translucent red of a leader line, as it shows over the grey background of these tests.

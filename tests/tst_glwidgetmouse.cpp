@@ -8,7 +8,9 @@
 #include "scene/windowprojection.h"
 #include "view/glwidget.h"
 
+#include "vectorcompare.h"
 #include <QSignalSpy>
+
 #include <QtTest>
 
 #include <cmath>
@@ -27,11 +29,6 @@ QVector3D planePoint(const QPoint &position)
     const double x = 2.0 * position.x() / viewWidth - 1;
     const double y = 1 - 2.0 * position.y() / viewHeight;
     return QVector3D(float(x * reach * viewWidth / viewHeight), float(y * reach), 0);
-}
-
-bool closeTo(const QVector3D &a, const QVector3D &b)
-{
-    return (a - b).length() < 1e-3f;
 }
 
 QString describe(const QVector3D &v)

@@ -1,6 +1,4 @@
-// Framing the artefact and turning it about its centre, without a view: the maths of Fit to view
-// and of the clockwise and anticlockwise buttons.
-#include "scene/artefactturn.h"
+// Framing the artefact for Fit to view.
 #include "scene/camera.h"
 #include "scene/viewfit.h"
 
@@ -8,19 +6,18 @@
 
 #include <cmath>
 
-class TestSceneFit : public QObject
+class TestViewFit : public QObject
 {
     Q_OBJECT
+
 private slots:
     void fittingDistanceFillsTheSmallerSide_data();
     void fittingDistanceFillsTheSmallerSide();
     void enclosingRadiusOfTinyAndHugeMeshes_data();
     void enclosingRadiusOfTinyAndHugeMeshes();
-    void turnKeepsTheCentreAndTheAxis();
-    void turnAxisWithTheEyeAtTheOrigin();
 };
 
-void TestSceneFit::fittingDistanceFillsTheSmallerSide_data()
+void TestViewFit::fittingDistanceFillsTheSmallerSide_data()
 {
     QTest::addColumn<double>("radius");
     QTest::addColumn<QSize>("size");
@@ -34,7 +31,7 @@ void TestSceneFit::fittingDistanceFillsTheSmallerSide_data()
 
 // Seen from the fitted distance through the view's own projection, the sphere's outline spans
 // 90 % of the smaller side of the view, in a wide view and in a narrow one.
-void TestSceneFit::fittingDistanceFillsTheSmallerSide()
+void TestViewFit::fittingDistanceFillsTheSmallerSide()
 {
     QFETCH(double, radius);
     QFETCH(QSize, size);
@@ -50,7 +47,7 @@ void TestSceneFit::fittingDistanceFillsTheSmallerSide()
     QCOMPARE(width / float(std::min(size.width(), size.height())), 0.9f);
 }
 
-void TestSceneFit::enclosingRadiusOfTinyAndHugeMeshes_data()
+void TestViewFit::enclosingRadiusOfTinyAndHugeMeshes_data()
 {
     QTest::addColumn<float>("scale");
     QTest::newRow("a coin in metres") << 0.01f;
@@ -58,7 +55,7 @@ void TestSceneFit::enclosingRadiusOfTinyAndHugeMeshes_data()
 }
 
 // The farthest vertex from the origin after the artefact transformation, at any scale.
-void TestSceneFit::enclosingRadiusOfTinyAndHugeMeshes()
+void TestViewFit::enclosingRadiusOfTinyAndHugeMeshes()
 {
     QFETCH(float, scale);
 
@@ -74,33 +71,5 @@ void TestSceneFit::enclosingRadiusOfTinyAndHugeMeshes()
     QCOMPARE(fittingDistance(0, QSize(800, 600)), 0.0);
 }
 
-// The turn goes about an axis through the artefact's centre: the centre stays put, and so does
-// a point on the axis through it.
-void TestSceneFit::turnKeepsTheCentreAndTheAxis()
-{
-    QMatrix4x4 placed;
-    placed.translate(-5, 2, 1);
-    placed.rotate(30, 1, 0, 0);
-    const QVector3D centre(5, -2, 7);
-    const QVector3D axis(1, 2, 3);
-    const QMatrix4x4 turned = turnedArtefact(placed, centre, 70, axis);
-    QVERIFY((turned.map(centre) - placed.map(centre)).length() < 1e-4f);
-    QVERIFY((turned.map(centre + 4 * axis) - placed.map(centre + 4 * axis)).length() < 1e-4f);
-    QVERIFY((turned.map(centre + QVector3D(1, 0, 0)) - placed.map(centre + QVector3D(1, 0, 0)))
-                .length() > 0.5f);
-    QCOMPARE(turnedArtefact(placed, centre, 70, QVector3D()), placed);
-    // A short axis, as a scan in metres gives with the camera close, turns all the same.
-    QVERIFY(qFuzzyCompare(turnedArtefact(placed, centre, 70, axis * 1e-7f), turned));
-}
-
-// From the eye to the origin as a rule; with the eye at the origin, along the line of sight.
-void TestSceneFit::turnAxisWithTheEyeAtTheOrigin()
-{
-    const CameraPose far = orbitCamera(90, 0, 150, QVector3D());
-    QVERIFY((artefactTurnAxis(far) - QVector3D(-150, 0, 0)).length() < 1e-3f);
-    const CameraPose atOrigin = orbitCamera(90, 0, 0, QVector3D());
-    QVERIFY((artefactTurnAxis(atOrigin) - QVector3D(-1, 0, 0)).length() < 1e-6f);
-}
-
-QTEST_GUILESS_MAIN(TestSceneFit)
-#include "tst_scenefit.moc"
+QTEST_APPLESS_MAIN(TestViewFit)
+#include "tst_viewfit.moc"

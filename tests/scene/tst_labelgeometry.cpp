@@ -1,0 +1,107 @@
+// The label column and where points show on screen.
+#include "scene/camera.h"
+#include "scene/labelgeometry.h"
+
+#include <QtTest>
+
+#include <cmath>
+
+class TestLabelGeometry : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void labelGeometry();
+    void labelAt_data();
+    void labelAt();
+    void screenPoint_data();
+    void screenPoint();
+    void screenPointNearCameraPlane();
+};
+
+void TestLabelGeometry::labelGeometry()
+{
+    QCOMPARE(labelBoxRect(0), QRect(5, 5, 130, 130));
+    QCOMPARE(labelBoxRect(2), QRect(5, 275, 130, 130));
+    QCOMPARE(labelTextRect(1), QRect(10, 145, 120, 120));
+    QCOMPARE(leaderLineStart(0), QPoint(140, 40));
+    QCOMPARE(leaderLineStart(2), QPoint(140, 310));
+}
+
+void TestLabelGeometry::labelAt_data()
+{
+    QTest::addColumn<QPoint>("position");
+    QTest::addColumn<int>("labels");
+    QTest::addColumn<int>("label");
+    // One label reacts only on 4 < x < 136, 4 < y < 134.
+    QTest::newRow("top left") << QPoint(5, 5) << 1 << 0;
+    QTest::newRow("left of it") << QPoint(4, 50) << 1 << -1;
+    QTest::newRow("right edge") << QPoint(135, 50) << 1 << 0;
+    QTest::newRow("right of it") << QPoint(136, 50) << 1 << -1;
+    QTest::newRow("above it") << QPoint(50, 4) << 1 << -1;
+    QTest::newRow("bottom edge") << QPoint(50, 133) << 1 << 0;
+    QTest::newRow("below it") << QPoint(50, 134) << 1 << -1;
+    // The third of three spans 274 < y < 404.
+    QTest::newRow("third, top") << QPoint(50, 275) << 3 << 2;
+    QTest::newRow("above the third") << QPoint(50, 274) << 3 << -1;
+    QTest::newRow("third, bottom") << QPoint(50, 403) << 3 << 2;
+    QTest::newRow("below the third") << QPoint(50, 404) << 3 << -1;
+    QTest::newRow("where a third would be") << QPoint(50, 300) << 2 << -1;
+    QTest::newRow("no labels") << QPoint(50, 50) << 0 << -1;
+}
+
+void TestLabelGeometry::labelAt()
+{
+    QFETCH(QPoint, position);
+    QFETCH(int, labels);
+    QFETCH(int, label);
+    QCOMPARE(::labelAt(position, labels), label);
+}
+
+void TestLabelGeometry::screenPoint_data()
+{
+    QTest::addColumn<QVector3D>("point");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<QPoint>("pixel");
+
+    // The default camera 150 in front of the origin; the view is 200 x 150.
+    const double halfHeight = 150 * std::tan(30 * M_PI / 180);
+    QTest::newRow("origin at the centre") << QVector3D() << true << QPoint(100, 75);
+    QTest::newRow("top edge") << QVector3D(0, float(halfHeight), 0) << true << QPoint(100, 0);
+    QTest::newRow("left of the view, truncated toward zero")
+        << QVector3D(-1.505f * float(halfHeight) * 4 / 3, 0, 0) << true << QPoint(-50, 75);
+    QTest::newRow("in the camera's plane") << QVector3D(10, 0, 150) << false << QPoint();
+    QTest::newRow("behind the camera") << QVector3D(0, 0, 300) << false << QPoint();
+    QTest::newRow("not finite") << QVector3D(qInf(), 0, 0) << false << QPoint();
+}
+
+void TestLabelGeometry::screenPoint()
+{
+    QFETCH(QVector3D, point);
+    QFETCH(bool, shown);
+    QFETCH(QPoint, pixel);
+
+    const QMatrix4x4 mvp =
+        perspectiveProjection(200, 150) * ::orbitCamera(0, 0, 150, QVector3D()).view;
+    const std::optional<QPoint> mapped = ::screenPoint(mvp, point, QSize(200, 150));
+    QCOMPARE(mapped.has_value(), shown);
+    if (shown)
+        QCOMPARE(*mapped, pixel);
+}
+
+void TestLabelGeometry::screenPointNearCameraPlane()
+{
+    // A hair in front of the eye, up and to the right: millions of pixels out, kept in range
+    // along the same direction (up-right at 45 degrees in this 4:3 view).
+    const QMatrix4x4 mvp =
+        perspectiveProjection(200, 150) * ::orbitCamera(0, 0, 150, QVector3D()).view;
+    const std::optional<QPoint> mapped =
+        ::screenPoint(mvp, QVector3D(10, 10, 149.99998f), QSize(200, 150));
+    QVERIFY(mapped);
+    QCOMPARE(mapped->x(), 1 << 20);
+    QVERIFY2(qAbs(mapped->y() + mapped->x()) < mapped->x() / 100,
+             qPrintable(QDebug::toString(*mapped)));
+}
+
+QTEST_APPLESS_MAIN(TestLabelGeometry)
+#include "tst_labelgeometry.moc"
