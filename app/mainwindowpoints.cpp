@@ -7,6 +7,7 @@
 #include "points/measurement.h"
 #include "points/pointbuttons.h"
 #include "points/pointsetlist.h"
+#include "scene/labelorder.h"
 #include "ui_mainwindow.h"
 #include "view/glwidget.h"
 

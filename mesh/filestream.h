@@ -54,7 +54,6 @@ public:
     // Moves `bytes` ahead, seeking past what the buffer does not hold where the file can seek and
     // tells its size; false when the file is shorter (a file of known size then stays put).
     bool skip(qint64 bytes);
-    bool atEnd() const { return cursor == windowEnd && exhausted; }
 
     // While the start is held, consumed bytes stay in the buffer, so that rewind() can go back to
     // the start also of a pipe.

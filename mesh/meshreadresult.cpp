@@ -21,6 +21,18 @@ MeshReadResult cancelledRead()
     return result;
 }
 
+QString quotedWord(QByteArrayView word)
+{
+    QString visible = QStringLiteral("'");
+    for (const char c : word) {
+        if (uchar(c) < 0x20 || uchar(c) >= 0x7f)
+            visible += QStringLiteral("\\x%1").arg(uchar(c), 2, 16, QLatin1Char('0'));
+        else
+            visible += QLatin1Char(c);
+    }
+    return visible + QLatin1Char('\'');
+}
+
 void reportReadMessages(const MeshReadResult &result, const QString &fileName)
 {
     const QByteArray name = fileName.toLocal8Bit();

@@ -2,6 +2,7 @@
 
 #include "mesh/meshgeometry.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +26,10 @@ MeshReadResult unopenedRead(const QString &reason);
 
 // The result of a read that was cancelled through its ReadProgress.
 MeshReadResult cancelledRead();
+
+// A word of a file as a message quotes it: in single quotes, with bytes other than printable
+// ASCII shown as \xNN, so that a binary file's bytes cannot garble the message.
+QString quotedWord(QByteArrayView word);
 
 // Writes the result's error and warnings to standard error, each prefixed with the file name.
 void reportReadMessages(const MeshReadResult &result, const QString &fileName);

@@ -69,33 +69,3 @@ void deleteStoredSet(QList<PointCloud> &sets, int index)
     if (isStoredSet(sets, index))
         sets.removeAt(index);
 }
-
-std::optional<float> screenHeight(const PointCloud &set, const QMatrix4x4 &mvp)
-{
-    if (set.points.isEmpty())
-        return std::nullopt;
-    const QVector4D clip = mvp.map(QVector4D(set.points.first(), 1));
-    if (!(clip.w() > 0))
-        return std::nullopt;
-    return clip.y() / clip.w();
-}
-
-void rearrangeStoredSets(QList<PointCloud> &sets, const QMatrix4x4 &mvp)
-{
-    if (sets.size() < 3)
-        return;
-    std::vector<std::pair<std::optional<float>, PointCloud>> stored;
-    stored.reserve(size_t(sets.size() - 1));
-    for (qsizetype i = 0; i + 1 < sets.size(); ++i)
-        stored.emplace_back(screenHeight(sets[i], mvp), sets[i]);
-
-    const auto keyless = std::stable_partition(
-        stored.begin(), stored.end(), [](const auto &entry) { return entry.first.has_value(); });
-    for (auto i = stored.begin(); i != keyless; ++i)
-        for (auto j = i + 1; j != keyless; ++j)
-            if (*j->first > *i->first)
-                std::swap(*i, *j);
-
-    for (size_t i = 0; i < stored.size(); ++i)
-        sets[qsizetype(i)] = std::move(stored[i].second);
-}

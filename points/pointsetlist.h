@@ -4,7 +4,6 @@
 
 #include <QColor>
 #include <QList>
-#include <QMatrix4x4>
 #include <QString>
 
 #include <optional>
@@ -42,14 +41,3 @@ void editStoredSet(QList<PointCloud> &sets, int index, const QString &text, cons
 
 // Removes the stored set at `index`; nothing for an index that names no stored set.
 void deleteStoredSet(QList<PointCloud> &sets, int index);
-
-// How high a set's first point shows on screen under `mvp`: +1 at the top edge of the view, -1
-// at the bottom. None for a set without points, or with its first point in or behind the
-// camera's plane, where it has no place on screen.
-std::optional<float> screenHeight(const PointCloud &set, const QMatrix4x4 &mvp);
-
-// Orders the stored sets so that the label column runs down the screen like their first points.
-// An exchange sort, highest first: for each position i, each later position j whose set stands
-// strictly higher swaps with i. Sets without a screen height follow all others, in the order they
-// had. The current set stays last.
-void rearrangeStoredSets(QList<PointCloud> &sets, const QMatrix4x4 &mvp);

@@ -5,88 +5,16 @@
 
 #include <QtTest>
 
-namespace {
-
-// Stored sets named by their texts, each with the given points, then a current set with a point
-// high above all of them.
-QList<PointCloud> storedSets(const QStringList &names, const QList<QList<QVector3D>> &points)
-{
-    QList<PointCloud> sets;
-    for (qsizetype i = 0; i < names.size(); ++i)
-        sets << storedSet(names[i], PointCloud::Distance, points[i]);
-    sets << freshCurrentSet();
-    sets.last().points = {{0, 100, 0}};
-    return sets;
-}
-
-// Maps (x, y, z) to (x, y, z, z): points with z of 0 or below lie in or behind the camera.
-QMatrix4x4 perspective()
-{
-    return QMatrix4x4(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0);
-}
-
-} // namespace
-
 class TestPointSets : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void rearrangeFollowsTheScreen_data();
-    void rearrangeFollowsTheScreen();
     void finishingOpensAFreshCurrentSet();
     void indicesBeyondTheStoredSetsChangeNothing_data();
     void indicesBeyondTheStoredSetsChangeNothing();
     void historyRestoresBothSides();
 };
-
-void TestPointSets::rearrangeFollowsTheScreen_data()
-{
-    QTest::addColumn<QMatrix4x4>("mvp");
-    QTest::addColumn<QStringList>("names");
-    QTest::addColumn<QList<QList<QVector3D>>>("points");
-    QTest::addColumn<QString>("order"); // the current set, last, shows as "-"
-
-    const QMatrix4x4 identity;
-    QTest::newRow("later set higher on screen")
-        << identity << QStringList{"A", "B"}
-        << QList<QList<QVector3D>>{{{0, -0.8f, 0}}, {{0, 0.9f, 0}}} << "BA-";
-    QTest::newRow("already in order")
-        << identity << QStringList{"A", "B", "C"}
-        << QList<QList<QVector3D>>{{{0, 0.5f, 0}}, {{5, 0.2f, 0}}, {{-5, -0.1f, 0}}} << "ABC-";
-    QTest::newRow("first point counts, not the rest")
-        << identity << QStringList{"A", "B"}
-        << QList<QList<QVector3D>>{{{0, -0.5f, 0}, {0, 0.9f, 0}}, {{0, 0.1f, 0}, {0, -0.9f, 0}}}
-        << "BA-";
-    // Equal keys never swap directly, but each can swap with a higher set: not a stable sort.
-    QTest::newRow("equal keys reordered through a swap")
-        << identity << QStringList{"A", "B", "C"}
-        << QList<QList<QVector3D>>{{{0, 0, 0}}, {{1, 0, 0}}, {{0, 0.5f, 0}}} << "CBA-";
-    QTest::newRow("sets without points last, in their order")
-        << identity << QStringList{"A", "B", "C", "D"}
-        << QList<QList<QVector3D>>{{}, {{0, 0.2f, 0}}, {}, {{0, 0.9f, 0}}} << "DBAC-";
-    QTest::newRow("divided by w") << perspective() << QStringList{"A", "B"}
-                                  << QList<QList<QVector3D>>{{{0, 1, 4}}, {{0, 1, 2}}} << "BA-";
-    QTest::newRow("behind the camera last")
-        << perspective() << QStringList{"A", "B", "C"}
-        << QList<QList<QVector3D>>{{{0, -1, -1}}, {{0, 0.2f, 1}}, {{0, 0.5f, 0}}} << "BAC-";
-    QTest::newRow("one stored set")
-        << identity << QStringList{"A"} << QList<QList<QVector3D>>{{{0, 0.5f, 0}}} << "A-";
-}
-
-void TestPointSets::rearrangeFollowsTheScreen()
-{
-    QFETCH(QMatrix4x4, mvp);
-    QFETCH(QStringList, names);
-    QFETCH(QList<QList<QVector3D>>, points);
-    QFETCH(QString, order);
-
-    QList<PointCloud> sets = storedSets(names, points);
-    const PointCloud current = sets.last();
-    rearrangeStoredSets(sets, mvp);
-    QCOMPARE(labelOrder(sets), order);
-    QCOMPARE(sets.last(), current);
-}
 
 void TestPointSets::finishingOpensAFreshCurrentSet()
 {
@@ -126,7 +54,6 @@ void TestPointSets::indicesBeyondTheStoredSetsChangeNothing()
     finishCurrentSet(none, Qt::red, PointCloud::Annotation, QStringLiteral("x"));
     removeLastPoint(none);
     removeAllPoints(none);
-    rearrangeStoredSets(none, QMatrix4x4());
     QVERIFY(none.isEmpty());
     QVERIFY(currentPoints(none).isEmpty());
 }

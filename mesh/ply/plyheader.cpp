@@ -1,6 +1,7 @@
 #include "mesh/ply/plyheader.h"
 
 #include "mesh/filestream.h"
+#include "mesh/meshreadresult.h"
 
 #include <QSet>
 
@@ -38,11 +39,6 @@ bool scalarNamed(const QByteArray &name, PlyScalar &type)
         }
     }
     return false;
-}
-
-QString quoted(const QByteArray &text)
-{
-    return QLatin1Char('\'') + QString::fromUtf8(text) + QLatin1Char('\'');
 }
 
 // Takes the next line from the stream without its line end ("\n" or "\r\n"). A last line
@@ -127,7 +123,7 @@ QString HeaderParser::parseLine(const QByteArray &line, int lineNumber)
     else if (keyword == "end_header")
         finished = true;
     else
-        error = QStringLiteral("Unknown keyword %1").arg(quoted(keyword));
+        error = QStringLiteral("Unknown keyword %1").arg(quotedWord(keyword));
     if (finished && !formatSeen)
         error = QStringLiteral("No 'format' line before 'end_header'");
     if (error.isEmpty())
@@ -148,9 +144,9 @@ QString HeaderParser::format(const QList<QByteArray> &words)
     else if (words[1] == "binary_big_endian")
         header.format = PlyFormat::BinaryBigEndian;
     else
-        return QStringLiteral("Unknown format %1").arg(quoted(words[1]));
+        return QStringLiteral("Unknown format %1").arg(quotedWord(words[1]));
     if (words[2] != "1.0")
-        return QStringLiteral("Unsupported version %1").arg(quoted(words[2]));
+        return QStringLiteral("Unsupported version %1").arg(quotedWord(words[2]));
     formatSeen = true;
     return {};
 }
@@ -162,9 +158,9 @@ QString HeaderParser::element(const QList<QByteArray> &words)
     PlyElement element;
     element.name = words[1];
     if (!parseCount(words[2], element.count))
-        return QStringLiteral("Bad element count %1").arg(quoted(words[2]));
+        return QStringLiteral("Bad element count %1").arg(quotedWord(words[2]));
     if (elementNames.contains(element.name))
-        return QStringLiteral("Second element %1").arg(quoted(element.name));
+        return QStringLiteral("Second element %1").arg(quotedWord(element.name));
     elementNames.insert(element.name);
     propertyNames.clear();
     header.elements.append(element);
@@ -183,20 +179,20 @@ QString HeaderParser::property(const QList<QByteArray> &words)
             return QStringLiteral("Malformed list property line");
         property.isList = true;
         if (!scalarNamed(words[2], property.countType))
-            return QStringLiteral("Unknown type %1").arg(quoted(words[2]));
+            return QStringLiteral("Unknown type %1").arg(quotedWord(words[2]));
         if (!isPlyInteger(property.countType))
             return QStringLiteral("List count type %1 is not an integer type")
-                .arg(quoted(words[2]));
+                .arg(quotedWord(words[2]));
         typeWord = 3;
     } else if (words.size() != 3) {
         return QStringLiteral("Malformed property line");
     }
     if (!scalarNamed(words[typeWord], property.type))
-        return QStringLiteral("Unknown type %1").arg(quoted(words[typeWord]));
+        return QStringLiteral("Unknown type %1").arg(quotedWord(words[typeWord]));
     property.name = words[typeWord + 1];
     if (propertyNames.contains(property.name))
         return QStringLiteral("Second property %1 in element %2")
-            .arg(quoted(property.name), quoted(element.name));
+            .arg(quotedWord(property.name), quotedWord(element.name));
     propertyNames.insert(property.name);
     element.properties.append(property);
     return {};

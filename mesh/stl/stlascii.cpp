@@ -1,4 +1,5 @@
 #include "mesh/stl/stlascii.h"
+#include "mesh/meshreadresult.h"
 
 #include "mesh/largearray.h"
 
@@ -33,19 +34,6 @@ bool isKeyword(std::string_view word, std::string_view keyword)
     return word.size() == keyword.size() &&
            std::equal(word.begin(), word.end(), keyword.begin(),
                       [](char a, char b) { return (a | 0x20) == b; });
-}
-
-// The text of a word for a message, with bytes other than printable ASCII made visible.
-QString quoted(std::string_view text)
-{
-    QString visible = QStringLiteral("'");
-    for (const char c : text) {
-        if (uchar(c) < 0x20 || uchar(c) >= 0x7f)
-            visible += QStringLiteral("\\x%1").arg(uchar(c), 2, 16, QLatin1Char('0'));
-        else
-            visible += QLatin1Char(c);
-    }
-    return visible + QLatin1Char('\'');
 }
 
 // Parses the number at the start of [first, last) as float directly, so that it rounds as the
@@ -203,7 +191,7 @@ bool AsciiStlParser::expectLine(std::initializer_list<std::string_view> words)
 
 bool AsciiStlParser::lineEndsAfter(std::string_view keyword)
 {
-    return lineEnds() || fail(QStringLiteral("unexpected text after %1").arg(quoted(keyword)));
+    return lineEnds() || fail(QStringLiteral("unexpected text after %1").arg(quotedWord(keyword)));
 }
 
 // The facets of one solid, after its "solid" line. False when the file ends first or on an error.
@@ -266,7 +254,7 @@ bool AsciiStlParser::readCorner(QVector3D &corner)
         const char *end = rest.data() + rest.size();
         const auto [numberEnd, ec] = parseFloat(rest.data(), end, corner[axis]);
         if (ec != std::errc() || (numberEnd != end && !isBlank(*numberEnd))) {
-            const QString text = quoted(word());
+            const QString text = quotedWord(word());
             if (ec == std::errc::result_out_of_range)
                 return fail(QStringLiteral("%1 is too large for single precision").arg(text));
             return fail(QStringLiteral("%1 is not a number").arg(text));
