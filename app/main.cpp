@@ -30,15 +30,15 @@ int runConsole(int argc, char **argv)
     return printMeshInfo(commandLine.infoFiles, out);
 }
 
-// Fresh memory costs dearly on virtual machines, and the OpenGL driver takes plenty of it for
-// every frame it draws on the CPU: with huge pages for all of the C library's allocations a frame
-// of two million triangles takes half the time. The C library reads that setting only when a
-// process starts, so the program starts itself once more with it.
+// Fresh memory costs dearly on some virtual machines, and the OpenGL driver takes plenty of it for
+// every frame it draws on the CPU; huge pages for all of the C library's allocations can make such
+// frames faster (see the README). The C library reads that setting only when a process starts, so
+// where the user asks for it with ORVANEX_HUGE_PAGES=1 the program starts itself once more.
 void restartWithHugePages(char **argv)
 {
     static const char setting[] = "glibc.malloc.hugetlb=1";
     const QByteArray tunables = qgetenv("GLIBC_TUNABLES");
-    if (tunables.contains("glibc.malloc.hugetlb"))
+    if (qgetenv("ORVANEX_HUGE_PAGES") != "1" || tunables.contains("glibc.malloc.hugetlb"))
         return;
     qputenv("GLIBC_TUNABLES", tunables.isEmpty() ? QByteArray(setting) : tunables + ':' + setting);
     execv("/proc/self/exe", argv);
