@@ -1,5 +1,8 @@
 #include "mesh/mesh.h"
 
+#include "mesh/largearray.h"
+
+#include <algorithm>
 #include <utility>
 
 Mesh *const theMesh = new Mesh;
@@ -27,9 +30,23 @@ void Mesh::setGeometry(MeshGeometry &&geometry)
     vertices = std::move(geometry.vertices);
     indices = std::move(geometry.indices);
     colors = std::move(geometry.colors);
+    texCoords = std::move(geometry.texCoords);
+    positionIds = std::move(geometry.positionIds);
+    materials = std::move(geometry.materials);
+    materialRanges = std::move(geometry.materialRanges);
+    weldedIndices = QList<int>();
+    if (!positionIds.isEmpty()) {
+        allocateLarge(weldedIndices, indices.size());
+        std::transform(indices.cbegin(), indices.cend(), weldedIndices.begin(),
+                       [this](int v) { return positionIds[v]; });
+    }
     ++geometryGeneration;
     neighbours.clear();
-    computeNormals();
+    // A point cloud has no triangles to derive normals from; its file may have them.
+    if (isPointCloud() && geometry.normals.size() == vertices.size())
+        normals = std::move(geometry.normals);
+    else
+        computeNormals();
     enhance(0, 5, 3);
     computeCenter();
 }
@@ -43,6 +60,11 @@ void Mesh::takeGeometry(Mesh &other)
     enhancementFactors = std::exchange(other.enhancementFactors, {});
     neighbours = std::exchange(other.neighbours, {});
     center = std::exchange(other.center, {});
+    texCoords = std::exchange(other.texCoords, {});
+    positionIds = std::exchange(other.positionIds, {});
+    materials = std::exchange(other.materials, {});
+    materialRanges = std::exchange(other.materialRanges, {});
+    weldedIndices = std::exchange(other.weldedIndices, {});
     ++geometryGeneration;
     ++other.geometryGeneration;
 }

@@ -1,15 +1,15 @@
-# Fails when code outside mesh/ply and mesh/stl includes any header of theirs but the readers'
-# entry points, plyreader.h and stlreader.h. Run by CTest with -DROOT=<project folder>.
-set(entryPoints "mesh/ply/plyreader.h|mesh/stl/stlreader.h")
+# Fails when code outside the readers' folders (mesh/ply, mesh/stl, mesh/obj, mesh/gltf) includes
+# any header of theirs but the readers' entry points. Run by CTest with -DROOT=<project folder>.
+set(entryPoints "mesh/ply/plyreader.h|mesh/stl/stlreader.h|mesh/obj/objreader.h|mesh/gltf/gltfreader.h")
 set(folders app bench files fuzz generators mesh points scene tests view)
 set(violations 0)
 foreach(folder ${folders})
     file(GLOB_RECURSE sources RELATIVE ${ROOT} ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp)
     foreach(source ${sources})
-        if(source MATCHES "^mesh/(ply|stl)/")
+        if(source MATCHES "^mesh/(ply|stl|obj|gltf)/")
             continue()
         endif()
-        file(STRINGS ${ROOT}/${source} includes REGEX "#include \"mesh/(ply|stl)/")
+        file(STRINGS ${ROOT}/${source} includes REGEX "#include \"mesh/(ply|stl|obj|gltf)/")
         foreach(line ${includes})
             if(NOT line MATCHES "${entryPoints}")
                 message("${source}: ${line}")

@@ -1,7 +1,7 @@
 #include "mesh/ply/plyreader.h"
 
 #include "mesh/filestream.h"
-#include "mesh/finitepoint.h"
+#include "mesh/finitetriangles.h"
 #include "mesh/mesh.h"
 #include "mesh/ply/plyheader.h"
 #include "mesh/ply/plysource.h"
@@ -73,27 +73,6 @@ QString readOtherElement(FileStream &stream, PlyFormat format, const PlyElement 
     return error;
 }
 
-// Takes the triangles with a vertex that is no finite point out of the index list: they have no
-// normal and no place. Returns how many there were.
-qsizetype skipNonFiniteTriangles(MeshGeometry &geometry)
-{
-    const QList<QVector3D> &vertices = geometry.vertices;
-    if (std::all_of(vertices.cbegin(), vertices.cend(), isFinitePoint))
-        return 0;
-    QList<int> &indices = geometry.indices;
-    int *kept = indices.data();
-    for (const int *t = indices.constData(); t != indices.constData() + indices.size(); t += 3) {
-        if (isFinitePoint(vertices[t[0]]) && isFinitePoint(vertices[t[1]]) &&
-            isFinitePoint(vertices[t[2]])) {
-            std::copy(t, t + 3, kept);
-            kept += 3;
-        }
-    }
-    const qsizetype skipped = (indices.constData() + indices.size() - kept) / 3;
-    indices.resize(kept - indices.constData());
-    return skipped;
-}
-
 // ASCII vertex elements this large are read on a second thread.
 constexpr qint64 vertexThreadBytes = 4 << 20;
 
@@ -153,7 +132,7 @@ std::optional<QString> readBody(const QString &fileName, FileStream &stream,
                                               "corner outside the %1 vertices): %2")
                                    .arg(vertexCount)
                                    .arg(sink.skippedFaces()));
-    if (const qsizetype skipped = skipNonFiniteTriangles(geometry))
+    if (const qsizetype skipped = dropNonFiniteTriangles(geometry))
         result.warnings.append(nonFiniteTrianglesWarning(skipped));
     return QString();
 }
