@@ -2,6 +2,7 @@
 
 #include "mesh/filestream.h"
 #include "mesh/finitetriangles.h"
+#include "mesh/texcoordseams.h"
 #include "mesh/mesh.h"
 #include "mesh/ply/plyheader.h"
 #include "mesh/ply/plysource.h"
@@ -10,6 +11,9 @@
 #include "mesh/ply/plyvertexreader.h"
 #include "mesh/ply/plyvertexthread.h"
 #include "mesh/readprogress.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <limits>
@@ -57,20 +61,64 @@ QString skipElement(FileStream &stream, PlyFormat format, const PlyElement &elem
     return ok ? QString() : describePlyFault(fault, element, position);
 }
 
-// Reads the triangles of a face or strip element, or past any element but the vertices.
+// Reads the triangles of a face or strip element, or past any element but the vertices. The
+// texture coordinates of the faces' corners go to `cornerTexCoords`, when given.
 QString readOtherElement(FileStream &stream, PlyFormat format, const PlyElement &element,
-                         PlyTriangleSink &sink)
+                         PlyTriangleSink &sink, QList<QVector2D> *cornerTexCoords)
 {
     if (element.name != "face" && element.name != "tristrips")
         return skipElement(stream, format, element);
-    const PlySurfaceReader surface(element, element.name == "face"
-                                                ? PlySurfaceReader::Kind::Faces
-                                                : PlySurfaceReader::Kind::Strips);
+    PlySurfaceReader surface(element, element.name == "face" ? PlySurfaceReader::Kind::Faces
+                                                             : PlySurfaceReader::Kind::Strips);
+    surface.setCornerTexCoords(cornerTexCoords);
     QString error = surface.check();
     if (error.isEmpty())
         error = surface.hasCorners() ? surface.read(stream, format, sink)
                                      : skipElement(stream, format, element);
     return error;
+}
+
+// Whether the file holds triangles: a file of vertices alone is a point cloud.
+bool hasSurface(const PlyHeader &header)
+{
+    return std::any_of(header.elements.cbegin(), header.elements.cend(),
+                       [](const PlyElement &element) {
+                           return (element.name == "face" || element.name == "tristrips") &&
+                                  element.count > 0;
+                       });
+}
+
+// Where the faces hold texture coordinates per corner and nothing else holds triangles, they are
+// read: as the only triangles, they line up with the index list.
+bool facesHoldTexCoords(const PlyHeader &header)
+{
+    const PlyElement *faces = header.element("face");
+    const PlyElement *strips = header.element("tristrips");
+    return faces && (!strips || strips->count == 0) &&
+           PlySurfaceReader(*faces, PlySurfaceReader::Kind::Faces).hasTexCoords();
+}
+
+// The texture that "comment TextureFile NAME" names, beside the file; its material's triangles
+// are all. A texture not found is a warning.
+void addTexture(const QString &fileName, const PlyHeader &header, MeshReadResult &result)
+{
+    for (const QByteArray &comment : header.comments) {
+        if (!comment.startsWith("TextureFile "))
+            continue;
+        const QString name = QString::fromUtf8(comment.mid(int(sizeof "TextureFile")).trimmed());
+        const QFileInfo texture(QFileInfo(fileName).dir(), name);
+        if (!texture.isFile()) {
+            result.warnings.append(QStringLiteral("Texture '%1' not found").arg(name));
+            return;
+        }
+        MeshGeometry &geometry = result.geometry;
+        MeshMaterial material;
+        material.name = name;
+        material.textureFile = texture.absoluteFilePath();
+        geometry.materials = {material};
+        geometry.materialRanges = {{0, int(geometry.indices.size() / 3), 0}};
+        return;
+    }
 }
 
 // ASCII vertex elements this large are read on a second thread.
@@ -85,14 +133,19 @@ std::optional<QString> readBody(const QString &fileName, FileStream &stream,
     MeshGeometry &geometry = result.geometry;
     const PlyElement *vertexElement = header.element("vertex");
     PlyVertexReader vertexReader;
+    const bool pointCloud = !hasSurface(header);
     if (vertexElement) {
-        const QString error = vertexReader.prepare(*vertexElement);
+        const QString error = vertexReader.prepare(*vertexElement, pointCloud);
         if (!error.isEmpty())
             return error;
     }
     // Faces may come before the vertices: their corners are checked against the header's count.
     const qint64 vertexCount = vertexElement ? vertexElement->count : 0;
     PlyTriangleSink sink(geometry.indices, vertexCount);
+    QList<QVector3D> vertexTexCoords; // (u, v, 0)
+    QList<QVector2D> cornerTexCoords;
+    QList<QVector2D> *faceTexCoords =
+        !vertexReader.hasTexCoords() && facesHoldTexCoords(header) ? &cornerTexCoords : nullptr;
     PlyVertexThread vertices;
     FileStream rest;
     FileStream *current = &stream;
@@ -104,14 +157,15 @@ std::optional<QString> readBody(const QString &fileName, FileStream &stream,
                 vertexThread && &element != &header.elements.last() &&
                 header.format == PlyFormat::Ascii && stream.seekable() && stream.sizeKnown() &&
                 stream.remaining() > vertexThreadBytes && std::thread::hardware_concurrency() > 1 &&
-                vertices.start(fileName, stream, vertexReader, vertexCount, geometry, rest);
+                vertices.start(fileName, stream, vertexReader, vertexCount, geometry,
+                               vertexTexCoords, rest);
             if (verticesInThread) {
                 current = &rest;
                 continue;
             }
-            error = vertexReader.read(*current, header.format, geometry);
+            error = vertexReader.read(*current, header.format, geometry, vertexTexCoords);
         } else {
-            error = readOtherElement(*current, header.format, element, sink);
+            error = readOtherElement(*current, header.format, element, sink, faceTexCoords);
         }
         if (!error.isEmpty())
             break;
@@ -127,6 +181,21 @@ std::optional<QString> readBody(const QString &fileName, FileStream &stream,
     if (!error.isEmpty())
         return error;
     sink.finish();
+    if (vertexReader.hasTexCoords()) {
+        geometry.texCoords.resize(vertexTexCoords.size());
+        std::transform(vertexTexCoords.cbegin(), vertexTexCoords.cend(),
+                       geometry.texCoords.begin(), [](const QVector3D &uv) { return uv.toVector2D(); });
+    } else if (faceTexCoords) {
+        splitAtTexCoordSeams(geometry, cornerTexCoords);
+    }
+    if (!pointCloud || geometry.normals.size() != geometry.vertices.size())
+        geometry.normals = QList<QVector3D>();
+    if (!geometry.texCoords.isEmpty()) {
+        addTexture(fileName, header, result);
+        // Without colours of its own a textured mesh shows its texture as it is.
+        if (!geometry.materials.isEmpty() && vertexElement->propertyIndex("red") < 0)
+            std::fill(geometry.colors.begin(), geometry.colors.end(), QVector3D(1, 1, 1));
+    }
     if (sink.skippedFaces() > 0)
         result.warnings.append(QStringLiteral("Faces skipped (fewer than three corners, or a "
                                               "corner outside the %1 vertices): %2")
