@@ -1,5 +1,7 @@
 #include "files/meshloader.h"
 
+#include "mesh/meshtextures.h"
+
 #include <QMetaObject>
 
 MeshLoader::MeshLoader(QObject *parent)
@@ -51,8 +53,10 @@ LoadedMesh MeshLoader::takeResult()
 void MeshLoader::run(Job &job, const Reader &read)
 {
     MeshReadResult result = read(job.result.fileName, &job.progress);
-    if (result.ok() && !job.progress.cancelled())
+    if (result.ok() && !job.progress.cancelled()) {
+        result.warnings << loadTextures(result.geometry.materials);
         job.result.mesh.setGeometry(std::move(result.geometry));
+    }
     job.result.error = result.error;
     job.result.warnings = result.warnings;
     // The destructor joins this thread before the loader goes, and Qt drops what is still posted

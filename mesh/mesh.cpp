@@ -1,6 +1,7 @@
 #include "mesh/mesh.h"
 
 #include "mesh/largearray.h"
+#include "mesh/meshtextures.h"
 
 #include <algorithm>
 #include <utility>
@@ -71,6 +72,8 @@ void Mesh::takeGeometry(Mesh &other)
 
 int Mesh::apply(MeshReadResult &&result, const QString &fileName)
 {
+    if (result.ok())
+        result.warnings << loadTextures(result.geometry.materials);
     reportReadMessages(result, fileName);
     if (!result.ok())
         return 1;

@@ -53,8 +53,9 @@ public:
 
     // Replaces the geometry and rebuilds everything derived from it.
     void setGeometry(MeshGeometry &&geometry);
-    // Takes the geometry of a successful read; a failed one leaves the mesh as it was. Either way
-    // the messages go to standard error. Returns 0 on success and 1 on failure.
+    // Takes the geometry of a successful read with its textures decoded; a failed one leaves the
+    // mesh as it was. Either way the messages go to standard error. Returns 0 on success and 1
+    // on failure.
     int apply(MeshReadResult &&result, const QString &fileName);
     int loadStl(const QString &fileName);
     // Takes over the geometry and all that is derived from it from a mesh read elsewhere (in
