@@ -1,7 +1,5 @@
 #include "files/meshloader.h"
 
-#include "mesh/meshtextures.h"
-
 #include <QMetaObject>
 
 MeshLoader::MeshLoader(QObject *parent)
@@ -53,10 +51,8 @@ LoadedMesh MeshLoader::takeResult()
 void MeshLoader::run(Job &job, const Reader &read)
 {
     MeshReadResult result = read(job.result.fileName, &job.progress);
-    if (result.ok() && !job.progress.cancelled()) {
-        result.warnings << loadTextures(result.geometry.materials);
-        job.result.mesh.setGeometry(std::move(result.geometry));
-    }
+    if (result.ok() && !job.progress.cancelled())
+        result.warnings << job.result.mesh.setGeometryAndTextures(std::move(result.geometry));
     job.result.error = result.error;
     job.result.warnings = result.warnings;
     // The destructor joins this thread before the loader goes, and Qt drops what is still posted

@@ -26,7 +26,7 @@ std::optional<MeshFileFormat> meshFileFormatNamed(QStringView name);
 // ("vt") and faces, and the colours ("v x y z r g b") of an untextured mesh. GLB stores
 // positions, texture coordinates and triangles. Where the first material has a texture image,
 // OBJ writes it with its material library (".mtl") beside the file, PLY beside the file under
-// "comment TextureFile", each as PNG named as the file with the suffix ".png", and GLB inside
+// "comment TextureFile", each as JPEG named as the file with the suffix ".jpg", and GLB inside
 // the file. Returns an empty string on success, else why nothing or only part of the file was
 // written.
 QString writeMeshFile(const MeshGeometry &geometry, const QString &fileName, MeshFileFormat format);

@@ -15,6 +15,9 @@
 
 namespace {
 
+// Photogrammetry programs store their textures as JPEG, most of them at about this quality.
+constexpr int textureQuality = 90;
+
 QImage textureOf(const MeshGeometry &geometry)
 {
     return geometry.materials.isEmpty() ? QImage() : geometry.materials.first().texture;
@@ -57,8 +60,8 @@ QString writeTextureBeside(const MeshGeometry &geometry, const QString &meshFile
     const QImage texture = textureOf(geometry);
     if (texture.isNull() || geometry.texCoords.isEmpty())
         return {};
-    const QString path = besideWithSuffix(meshFile, ".png");
-    if (!texture.save(path, "PNG"))
+    const QString path = besideWithSuffix(meshFile, ".jpg");
+    if (!texture.save(path, "JPEG", textureQuality))
         return QStringLiteral("cannot write the texture %1").arg(path);
     textureName = QFileInfo(path).fileName();
     return {};
@@ -193,11 +196,11 @@ void writeGlb(const MeshGeometry &geometry, BufferedFile &out)
                      {"scenes", QJsonArray{QJsonObject{{"nodes", QJsonArray{0}}}}},
                      {"nodes", QJsonArray{QJsonObject{{"mesh", 0}}}}};
     if (textured) {
-        QByteArray png;
-        QBuffer buffer(&png);
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
         buffer.open(QIODevice::WriteOnly);
-        texture.save(&buffer, "PNG");
-        json["images"] = QJsonArray{QJsonObject{{"bufferView", addView(png)}, {"mimeType", "image/png"}}};
+        texture.save(&buffer, "JPEG", textureQuality);
+        json["images"] = QJsonArray{QJsonObject{{"bufferView", addView(jpeg)}, {"mimeType", "image/jpeg"}}};
         json["textures"] = QJsonArray{QJsonObject{{"source", 0}}};
         json["materials"] = QJsonArray{QJsonObject{
             {"pbrMetallicRoughness", QJsonObject{{"baseColorTexture", QJsonObject{{"index", 0}}}}}}};

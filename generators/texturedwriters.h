@@ -8,8 +8,8 @@ class BufferedFile;
 
 // The writers of the formats that carry textures, for writeMeshFile().
 
-// Where the first material has a texture image, writes it as PNG beside `meshFile` (its name
-// with the suffix ".png") and sets `textureName` to the file's name; else leaves it empty.
+// Where the first material has a texture image, writes it as JPEG beside `meshFile` (its name
+// with the suffix ".jpg") and sets `textureName` to the file's name; else leaves it empty.
 // Returns an empty string on success, else why not.
 QString writeTextureBeside(const MeshGeometry &geometry, const QString &meshFile,
                            QString &textureName);
@@ -20,5 +20,5 @@ QString writeObj(const MeshGeometry &geometry, const QString &fileName, const QS
                  BufferedFile &out);
 
 // Writes a binary glTF file: positions, texture coordinates, triangles and the first material's
-// texture image as PNG, all in its binary chunk.
+// texture image as JPEG, all in its binary chunk.
 void writeGlb(const MeshGeometry &geometry, BufferedFile &out);

@@ -55,6 +55,9 @@ public:
     // tells its size; false when the file is shorter (a file of known size then stays put).
     bool skip(qint64 bytes);
     bool atEnd() const { return cursor == windowEnd && exhausted; }
+    // The rest of the file, read straight into one array where its size is known (without the
+    // copy through the buffer). Empty when it was cancelled.
+    QByteArray readAll();
 
     // While the start is held, consumed bytes stay in the buffer, so that rewind() can go back to
     // the start also of a pipe.

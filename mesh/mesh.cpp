@@ -4,6 +4,8 @@
 #include "mesh/meshtextures.h"
 
 #include <algorithm>
+#include <functional>
+#include <thread>
 #include <utility>
 
 Mesh *const theMesh = new Mesh;
@@ -70,13 +72,27 @@ void Mesh::takeGeometry(Mesh &other)
     ++other.geometryGeneration;
 }
 
+QStringList Mesh::setGeometryAndTextures(MeshGeometry &&geometry)
+{
+    QList<MeshMaterial> decoded = std::exchange(geometry.materials, {});
+    QStringList warnings;
+    std::thread decoder;
+    // Decoding a large texture takes as long as deriving the normals: both at once.
+    if (std::any_of(decoded.cbegin(), decoded.cend(), std::mem_fn(&MeshMaterial::hasTexture)))
+        decoder = std::thread([&decoded, &warnings] { warnings = loadTextures(decoded); });
+    setGeometry(std::move(geometry));
+    if (decoder.joinable())
+        decoder.join();
+    else
+        warnings = loadTextures(decoded);
+    materials = std::move(decoded);
+    return warnings;
+}
+
 int Mesh::apply(MeshReadResult &&result, const QString &fileName)
 {
     if (result.ok())
-        result.warnings << loadTextures(result.geometry.materials);
+        result.warnings << setGeometryAndTextures(std::move(result.geometry));
     reportReadMessages(result, fileName);
-    if (!result.ok())
-        return 1;
-    setGeometry(std::move(result.geometry));
-    return 0;
+    return result.ok() ? 0 : 1;
 }

@@ -53,6 +53,9 @@ public:
 
     // Replaces the geometry and rebuilds everything derived from it.
     void setGeometry(MeshGeometry &&geometry);
+    // The same, with the materials' textures decoded meanwhile (on a second thread); returns the
+    // warnings about textures that cannot be read.
+    QStringList setGeometryAndTextures(MeshGeometry &&geometry);
     // Takes the geometry of a successful read with its textures decoded; a failed one leaves the
     // mesh as it was. Either way the messages go to standard error. Returns 0 on success and 1
     // on failure.

@@ -2,6 +2,7 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -46,6 +47,13 @@ template <typename T>
 void readElements(const char *bytes, qint64 stride, qint64 count, int components, bool normalized,
                   int outComponents, float *out)
 {
+    // Floats lying packed, in the machine's byte order, are copied as they are.
+    if constexpr (std::is_same_v<T, float> && Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+        if (stride == qint64(sizeof(float)) * components && components == outComponents) {
+            std::memcpy(out, bytes, size_t(count) * size_t(stride));
+            return;
+        }
+    }
     for (qint64 i = 0; i < count; ++i, bytes += stride, out += outComponents) {
         for (int c = 0; c < outComponents && c < components; ++c) {
             const T value = load<T>(bytes + c * qint64(sizeof(T)));
@@ -114,7 +122,7 @@ QString GltfAccessors::place(int index, GltfBytes &bytes, qint64 &stride)
     return {};
 }
 
-QString GltfAccessors::floats(int index, int components, std::vector<float> &out)
+QString GltfAccessors::floats(int index, int components, float *out)
 {
     const GltfAccessor &accessor = gltf.accessors[index];
     if (accessor.components != components)
@@ -130,36 +138,34 @@ QString GltfAccessors::floats(int index, int components, std::vector<float> &out
     QString error = place(index, bytes, stride);
     if (!error.isEmpty())
         return error;
-    out.assign(size_t(accessor.count) * size_t(components), 0.0f);
     if (bytes.data) {
         visitComponent(accessor.component, [&](auto sample) {
             readElements<decltype(sample)>(bytes.data, stride, accessor.count, components,
-                                           accessor.normalized, components, out.data());
+                                           accessor.normalized, components, out);
         });
+    } else {
+        std::fill_n(out, size_t(accessor.count) * size_t(components), 0.0f);
     }
     return applySparse(index, components, out);
 }
 
-QString GltfAccessors::colours(int index, std::vector<float> &out)
+QString GltfAccessors::colours(int index, float *out)
 {
     const GltfAccessor &accessor = gltf.accessors[index];
-    if (accessor.components != 3 && accessor.components != 4)
+    if (accessor.components == 3)
+        return floats(index, 3, out);
+    if (accessor.components != 4)
         return QStringLiteral("%1 has %2 components per element where a colour has 3 or 4")
             .arg(accessorName(index))
             .arg(accessor.components);
-    std::vector<float> values;
-    const QString error = floats(index, accessor.components, values);
-    if (!error.isEmpty() || accessor.components == 3) {
-        out = std::move(values);
-        return error;
-    }
-    out.resize(size_t(accessor.count) * 3);
-    for (size_t i = 0; i < size_t(accessor.count); ++i)
-        std::memcpy(&out[3 * i], &values[4 * i], 3 * sizeof(float));
-    return {};
+    std::vector<float> values(size_t(accessor.count) * 4);
+    const QString error = floats(index, 4, values.data());
+    for (size_t i = 0; error.isEmpty() && i < size_t(accessor.count); ++i)
+        std::memcpy(out + 3 * i, &values[4 * i], 3 * sizeof(float));
+    return error;
 }
 
-QString GltfAccessors::indices(int index, std::vector<quint32> &out)
+QString GltfAccessors::indices(int index, quint32 *out)
 {
     const GltfAccessor &accessor = gltf.accessors[index];
     if (accessor.components != 1 || accessor.normalized || accessor.sparse ||
@@ -173,21 +179,28 @@ QString GltfAccessors::indices(int index, std::vector<quint32> &out)
     const QString error = place(index, bytes, stride);
     if (!error.isEmpty())
         return error;
-    out.assign(size_t(accessor.count), 0);
-    if (!bytes.data)
+    if (!bytes.data) {
+        std::fill_n(out, size_t(accessor.count), 0u);
         return {};
+    }
     visitComponent(accessor.component, [&](auto sample) {
         using T = decltype(sample);
+        if constexpr (std::is_same_v<T, quint32> && Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+            if (stride == 4) {
+                std::memcpy(out, bytes.data, size_t(accessor.count) * 4);
+                return;
+            }
+        }
         if constexpr (std::is_unsigned_v<T>) {
             const char *element = bytes.data;
             for (qint64 i = 0; i < accessor.count; ++i, element += stride)
-                out[size_t(i)] = load<T>(element);
+                out[i] = load<T>(element);
         }
     });
     return {};
 }
 
-QString GltfAccessors::applySparse(int index, int components, std::vector<float> &out)
+QString GltfAccessors::applySparse(int index, int components, float *out)
 {
     const GltfAccessor &accessor = gltf.accessors[index];
     if (!accessor.sparse)

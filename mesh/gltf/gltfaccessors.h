@@ -17,20 +17,21 @@ public:
         , data(buffers)
     {}
 
-    // `components` floats per element (its type must have as many); integers become fractions
-    // of their type's maximum when normalized, else their value. Empty on success, else why not.
-    QString floats(int accessor, int components, std::vector<float> &out);
+    // `components` floats per element (its type must have as many) into `out`, which has room
+    // for all; integers become fractions of their type's maximum when normalized, else their
+    // value. Empty on success, else why not.
+    QString floats(int accessor, int components, float *out);
     // Like floats(), for an accessor of 3 or 4 components: the first three of each element.
-    QString colours(int accessor, std::vector<float> &out);
-    // Vertex numbers: unsigned byte, short or int scalars.
-    QString indices(int accessor, std::vector<quint32> &out);
+    QString colours(int accessor, float *out);
+    // Vertex numbers (unsigned byte, short or int scalars) into `out`, which has room for all.
+    QString indices(int accessor, quint32 *out);
 
 private:
     // Checks the accessor's place in its buffer view and returns the view's bytes (no data for an
     // accessor without a buffer view).
     QString place(int accessor, GltfBytes &bytes, qint64 &stride);
     // Replaces the elements that the accessor's sparse part names.
-    QString applySparse(int accessor, int components, std::vector<float> &out);
+    QString applySparse(int accessor, int components, float *out);
 
     const GltfDocument &gltf;
     GltfBuffers &data;

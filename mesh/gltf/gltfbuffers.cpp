@@ -14,14 +14,7 @@ std::optional<QByteArray> fileBytes(const QString &path, ReadProgress *progress,
         error = stream.errorString();
         return std::nullopt;
     }
-    QByteArray bytes;
-    if (stream.sizeKnown())
-        bytes.reserve(stream.fileSize());
-    do {
-        bytes.append(stream.data(), stream.available());
-        stream.consume(stream.available());
-    } while (stream.refill());
-    return bytes;
+    return stream.readAll();
 }
 
 } // namespace

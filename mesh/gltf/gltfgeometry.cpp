@@ -2,6 +2,7 @@
 
 #include "mesh/finitepoint.h"
 #include "mesh/gltf/gltfdraco.h"
+#include "mesh/largearray.h"
 #include "mesh/materialranges.h"
 
 #include <QFileInfo>
@@ -89,93 +90,30 @@ QString GltfGeometryBuilder::add(const GltfInstance &instance)
     return {};
 }
 
-QString GltfGeometryBuilder::attribute(const GltfPrimitive &primitive, const QString &key,
-                                       int components, std::vector<float> &out)
+bool GltfGeometryBuilder::attribute(const GltfPrimitive &primitive, const QString &key,
+                                    int components, qint64 vertexCount, float *out,
+                                    QString &error)
 {
+    const auto decoded = draco.attributes.constFind(key);
+    if (decoded != draco.attributes.cend()) {
+        std::copy(decoded->cbegin(), decoded->cend(), out);
+        return true;
+    }
     const int accessor = primitive.attributes.value(key, -1);
     if (accessor < 0)
-        return {};
-    return key.startsWith(QLatin1String("COLOR_")) ? accessors.colours(accessor, out)
-                                                   : accessors.floats(accessor, components, out);
-}
-
-QString GltfGeometryBuilder::read(const GltfPrimitive &primitive, const QString &name,
-                                  bool asPoints, int texCoordSet, PrimitiveData &data)
-{
-    const QString texCoordKey = QStringLiteral("TEXCOORD_%1").arg(texCoordSet);
-    const int positionAccessor = primitive.attributes.value(QStringLiteral("POSITION"), -1);
-    if (positionAccessor < 0)
-        return name + QStringLiteral(" has no POSITION");
-    QMap<QString, int> wanted{{QStringLiteral("POSITION"), 3}, {QStringLiteral("COLOR_0"), 3}};
-    if (texCoordSet >= 0)
-        wanted.insert(texCoordKey, 2);
-    if (asPoints)
-        wanted.insert(QStringLiteral("NORMAL"), 3);
-    if (primitive.draco) {
-        std::optional<GltfBytes> bytes;
-        QString error;
-        if (primitive.dracoData.bufferView >= 0)
-            bytes = buffers.view(primitive.dracoData.bufferView, error);
-        if (!bytes)
-            return name + QStringLiteral(": ") + error;
-        GltfDracoPrimitive decoded;
-        error = decodeGltfDraco(primitive.dracoData, *bytes, wanted, name, decoded);
-        if (!error.isEmpty())
-            return error;
-        data.vertexCount = decoded.vertexCount;
-        data.indices = std::move(decoded.indices);
-        data.indexed = true;
-        data.positions = std::move(decoded.attributes[QStringLiteral("POSITION")]);
-        data.colours = std::move(decoded.attributes[QStringLiteral("COLOR_0")]);
-        data.texCoords = std::move(decoded.attributes[texCoordKey]);
-        data.normals = std::move(decoded.attributes[QStringLiteral("NORMAL")]);
+        return false;
+    if (gltf.accessors[accessor].count != vertexCount) {
+        error = QStringLiteral("Accessor %1 (%2) has %3 elements for the %4 vertices of its "
+                               "primitive")
+                    .arg(accessor)
+                    .arg(key)
+                    .arg(gltf.accessors[accessor].count)
+                    .arg(vertexCount);
+        return true;
     }
-    // What Draco did not hold comes from the accessors.
-    QString error;
-    for (auto it = wanted.cbegin(); it != wanted.cend() && error.isEmpty(); ++it) {
-        std::vector<float> &out = it.key() == QLatin1String("POSITION") ? data.positions
-                                  : it.key() == QLatin1String("COLOR_0") ? data.colours
-                                  : it.key() == QLatin1String("NORMAL")  ? data.normals
-                                                                         : data.texCoords;
-        if (out.empty())
-            error = attribute(primitive, it.key(), it.value(), out);
-    }
-    if (!error.isEmpty())
-        return error;
-    if (!primitive.draco) {
-        data.vertexCount = gltf.accessors[positionAccessor].count;
-        if (primitive.indices >= 0) {
-            error = accessors.indices(primitive.indices, data.indices);
-            data.indexed = true;
-        }
-    }
-    if (!error.isEmpty())
-        return error;
-    // Every attribute has one element per vertex.
-    const auto fits = [&](const std::vector<float> &values, int components) {
-        return values.empty() || qint64(values.size()) == data.vertexCount * components;
-    };
-    if (qint64(data.positions.size()) != data.vertexCount * 3 || !fits(data.colours, 3) ||
-        !fits(data.texCoords, 2) || !fits(data.normals, 3))
-        return name + QStringLiteral(" has attributes of different counts");
-    for (qint64 v = 0; v < data.vertexCount; ++v) {
-        if (!std::isfinite(data.positions[3 * v]) || !std::isfinite(data.positions[3 * v + 1]) ||
-            !std::isfinite(data.positions[3 * v + 2]))
-            return QStringLiteral("Accessor %1 holds a position that is no finite number "
-                                  "(element %2)")
-                .arg(positionAccessor)
-                .arg(v);
-    }
-    for (const quint32 index : data.indices) {
-        if (index >= data.vertexCount)
-            return QStringLiteral("Accessor %1 holds the vertex number %2, but %3 has %4 vertices")
-                .arg(primitive.draco ? QStringLiteral("(Draco) %1").arg(primitive.indices)
-                                     : QString::number(primitive.indices))
-                .arg(index)
-                .arg(name)
-                .arg(data.vertexCount);
-    }
-    return {};
+    error = key.startsWith(QLatin1String("COLOR_")) ? accessors.colours(accessor, out)
+                                                    : accessors.floats(accessor, components, out);
+    return true;
 }
 
 int GltfGeometryBuilder::materialFor(int gltfMaterial)
@@ -218,41 +156,76 @@ int GltfGeometryBuilder::materialFor(int gltfMaterial)
     return index;
 }
 
-qsizetype GltfGeometryBuilder::appendVertices(MeshGeometry &target, const PrimitiveData &data,
-                                              const GltfMatrix &matrix, bool withNormals)
+QString GltfGeometryBuilder::addTriangles(const GltfPrimitive &primitive, const QString &name,
+                                          qint64 vertexCount, int first, bool mirrored)
 {
-    const qsizetype first = target.vertices.size();
-    const qsizetype count = qsizetype(data.vertexCount);
-    target.vertices.reserve(first + count);
-    target.colors.reserve(first + count);
-    for (qsizetype v = 0; v < count; ++v) {
-        target.vertices.append(mapPoint(matrix, &data.positions[size_t(3 * v)]));
-        target.colors.append(data.colours.empty()
-                                 ? QVector3D(1, 1, 1)
-                                 : QVector3D(shownColour(data.colours[size_t(3 * v)]),
-                                             shownColour(data.colours[size_t(3 * v + 1)]),
-                                             shownColour(data.colours[size_t(3 * v + 2)])));
+    MeshGeometry &target = triangles;
+    const qsizetype start = target.indices.size();
+    // The corners' vertex numbers in the primitive, unless they count up from 0; the triangles'
+    // are read straight into the index list, where they are turned into the mesh's numbers.
+    const bool indexed = primitive.draco || primitive.indices >= 0;
+    const qint64 count = primitive.draco          ? qint64(draco.indices.size())
+                         : primitive.indices >= 0 ? gltf.accessors[primitive.indices].count
+                                                  : vertexCount;
+    const bool listed = primitive.mode == trianglesMode;
+    const qint64 triangleCount = listed ? count / 3 : qMax<qint64>(count - 2, 0);
+    if (start / 3 + triangleCount > INT_MAX)
+        return QStringLiteral("More triangles than a mesh can hold");
+    std::vector<quint32> separate;
+    quint32 *corners = nullptr;
+    if (listed && indexed) {
+        growLarge(target.indices, start + 3 * triangleCount + count % 3);
+        corners = reinterpret_cast<quint32 *>(target.indices.data() + start);
+    } else if (indexed) {
+        separate.resize(size_t(count));
+        corners = separate.data();
     }
-    if (!data.texCoords.empty() && target.texCoords.isEmpty())
-        target.texCoords = QList<QVector2D>(first);
-    if (!target.texCoords.isEmpty()) {
-        target.texCoords.reserve(first + count);
-        for (qsizetype v = 0; v < count; ++v) {
-            // glTF counts v from the top of the image, the program from the bottom.
-            target.texCoords.append(
-                data.texCoords.empty()
-                    ? QVector2D()
-                    : QVector2D(data.texCoords[size_t(2 * v)], 1 - data.texCoords[size_t(2 * v + 1)]));
+    if (primitive.draco)
+        std::copy(draco.indices.cbegin(), draco.indices.cend(), corners);
+    else if (indexed) {
+        const QString error = accessors.indices(primitive.indices, corners);
+        if (!error.isEmpty())
+            return error;
+    }
+    // One pass over the corners checks them and, in a list of triangles, renumbers them.
+    int *renumbered = listed && indexed ? target.indices.data() + start : nullptr;
+    for (qint64 i = 0; i < (indexed ? count : 0); ++i) {
+        if (renumbered)
+            renumbered[i] = first + int(corners[i]);
+        if (corners[i] >= vertexCount)
+            return QStringLiteral("Accessor %1%2 holds the vertex number %3, but %4 has %5 "
+                                  "vertices")
+                .arg(primitive.indices)
+                .arg(primitive.draco ? QStringLiteral(" (Draco)") : QString())
+                .arg(corners[i])
+                .arg(name)
+                .arg(vertexCount);
+    }
+    const auto corner = [&](qint64 i) { return first + int(indexed ? corners[i] : i); };
+    if (renumbered) {
+        target.indices.resize(start + 3 * triangleCount);
+    } else {
+        growLarge(target.indices, start + 3 * triangleCount);
+        int *out = target.indices.data() + start;
+        for (qint64 t = 0; t < triangleCount; ++t, out += 3) {
+            if (listed) {
+                out[0] = corner(3 * t), out[1] = corner(3 * t + 1), out[2] = corner(3 * t + 2);
+            } else if (primitive.mode == stripMode) {
+                // Every second triangle of a strip turns the other way round.
+                out[0] = corner(t + t % 2), out[1] = corner(t + 1 - t % 2), out[2] = corner(t + 2);
+            } else {
+                out[0] = corner(t + 1), out[1] = corner(t + 2), out[2] = corner(0);
+            }
         }
     }
-    if (withNormals) {
-        target.normals.reserve(first + count);
-        for (qsizetype v = 0; v < count; ++v)
-            target.normals.append(data.normals.empty()
-                                      ? QVector3D()
-                                      : mapNormal(matrix, &data.normals[size_t(3 * v)]));
+    // A transform that mirrors turns the winding around.
+    if (mirrored) {
+        for (qsizetype i = start; i < target.indices.size(); i += 3)
+            std::swap(target.indices[i + 1], target.indices[i + 2]);
     }
-    return first;
+    target.materialRanges.append(
+        {int(start / 3), int(triangleCount), materialFor(primitive.material)});
+    return {};
 }
 
 QString GltfGeometryBuilder::addPrimitive(const GltfPrimitive &primitive, const QString &name,
@@ -268,57 +241,98 @@ QString GltfGeometryBuilder::addPrimitive(const GltfPrimitive &primitive, const 
         return {};
     }
     const bool isPoints = mode == pointsMode;
-    int texCoordSet = -1;
-    if (!isPoints && primitive.material >= 0) {
-        const GltfMaterial &material = gltf.materials[primitive.material];
-        if (material.baseColorTexture >= 0)
-            texCoordSet = material.texCoord;
+    const QString positionKey = QStringLiteral("POSITION");
+    const int positionAccessor = primitive.attributes.value(positionKey, -1);
+    if (positionAccessor < 0)
+        return name + QStringLiteral(" has no POSITION");
+    const GltfMaterial *material =
+        primitive.material >= 0 ? &gltf.materials[primitive.material] : nullptr;
+    const bool textured = !isPoints && material && material->baseColorTexture >= 0;
+    const QString texCoordKey = QStringLiteral("TEXCOORD_%1").arg(material ? material->texCoord : 0);
+    QString error;
+    draco = GltfDracoPrimitive();
+    if (primitive.draco) {
+        QMap<QString, int> wanted{{positionKey, 3}, {QStringLiteral("COLOR_0"), 3}};
+        if (textured)
+            wanted.insert(texCoordKey, 2);
+        if (isPoints)
+            wanted.insert(QStringLiteral("NORMAL"), 3);
+        std::optional<GltfBytes> bytes;
+        if (primitive.dracoData.bufferView >= 0)
+            bytes = buffers.view(primitive.dracoData.bufferView, error);
+        if (!bytes)
+            return name + QStringLiteral(": ") + error;
+        error = decodeGltfDraco(primitive.dracoData, *bytes, wanted, name, draco);
+        if (!error.isEmpty())
+            return error;
     }
-    PrimitiveData data;
-    QString error = read(primitive, name, isPoints, texCoordSet, data);
-    if (!error.isEmpty())
-        return error;
+    const qint64 vertexCount =
+        primitive.draco ? draco.vertexCount : gltf.accessors[positionAccessor].count;
     MeshGeometry &target = isPoints ? points : triangles;
-    if (target.vertices.size() + data.vertexCount > INT_MAX)
+    const qsizetype first = target.vertices.size();
+    if (vertexCount > INT_MAX - first)
         return QStringLiteral("More vertices than a mesh can hold");
-    if (isPoints) {
-        // Points are the vertices; vertex numbers only repeat or leave some out.
-        appendVertices(target, data, matrix, true);
-        return {};
+    const qsizetype end = first + qsizetype(vertexCount);
+    static_assert(sizeof(QVector3D) == 3 * sizeof(float), "vectors are read as floats");
+    static_assert(sizeof(QVector2D) == 2 * sizeof(float), "vectors are read as floats");
+
+    growLarge(target.vertices, end);
+    QVector3D *positions = target.vertices.data() + first;
+    attribute(primitive, positionKey, 3, vertexCount, reinterpret_cast<float *>(positions), error);
+    for (qint64 v = 0; error.isEmpty() && v < vertexCount; ++v) {
+        if (!isFinitePoint(positions[v]))
+            error = QStringLiteral("Accessor %1 holds a position that is no finite number "
+                                   "(element %2)")
+                        .arg(positionAccessor)
+                        .arg(v);
     }
-    const int first = int(appendVertices(target, data, matrix, false));
-    const int material = materialFor(primitive.material);
-    const qsizetype firstTriangle = target.indices.size() / 3;
-    const qsizetype corners = data.indexed ? qsizetype(data.indices.size()) : data.vertexCount;
-    const auto corner = [&](qsizetype i) {
-        return first + int(data.indexed ? data.indices[size_t(i)] : quint32(i));
-    };
-    // A transform that mirrors turns the winding around.
-    const bool mirrored = determinant3(matrix) < 0;
-    const auto triangle = [&](int a, int b, int c) {
-        if (mirrored)
-            std::swap(b, c);
-        target.indices << a << b << c;
-    };
-    if (mode == trianglesMode) {
-        for (qsizetype i = 0; i + 2 < corners; i += 3)
-            triangle(corner(i), corner(i + 1), corner(i + 2));
-    } else if (mode == stripMode) {
-        for (qsizetype i = 0; i + 2 < corners; ++i) {
-            if (i % 2 == 0)
-                triangle(corner(i), corner(i + 1), corner(i + 2));
-            else
-                triangle(corner(i + 1), corner(i), corner(i + 2));
-        }
+    const bool identity = matrix == GltfMatrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    for (qint64 v = 0; !identity && v < vertexCount; ++v) {
+        const float p[3] = {positions[v].x(), positions[v].y(), positions[v].z()};
+        positions[v] = mapPoint(matrix, p);
+    }
+
+    growLarge(target.colors, end);
+    QVector3D *colours = target.colors.data() + first;
+    if (error.isEmpty() && attribute(primitive, QStringLiteral("COLOR_0"), 3, vertexCount,
+                                     reinterpret_cast<float *>(colours), error)) {
+        for (qint64 v = 0; v < vertexCount; ++v)
+            colours[v] = QVector3D(shownColour(colours[v].x()), shownColour(colours[v].y()),
+                                   shownColour(colours[v].z()));
     } else {
-        for (qsizetype i = 1; i + 1 < corners; ++i)
-            triangle(corner(i), corner(i + 1), corner(0));
+        std::fill(colours, colours + vertexCount, QVector3D(1, 1, 1));
     }
-    const qsizetype triangleCount = target.indices.size() / 3 - firstTriangle;
-    if (target.indices.size() / 3 > INT_MAX)
-        return QStringLiteral("More triangles than a mesh can hold");
-    target.materialRanges.append({int(firstTriangle), int(triangleCount), material});
-    return {};
+
+    if (textured || !target.texCoords.isEmpty()) {
+        growLarge(target.texCoords, end); // vertices of earlier primitives without any get (0, 0)
+        QVector2D *texCoords = target.texCoords.data() + first;
+        if (textured && error.isEmpty() &&
+            attribute(primitive, texCoordKey, 2, vertexCount, reinterpret_cast<float *>(texCoords),
+                      error)) {
+            // glTF counts v from the top of the image, the program from the bottom.
+            for (qint64 v = 0; v < vertexCount; ++v)
+                texCoords[v].setY(1 - texCoords[v].y());
+        } else {
+            std::fill(texCoords, texCoords + vertexCount, QVector2D());
+        }
+    }
+    if (isPoints) {
+        growLarge(target.normals, end);
+        QVector3D *normals = target.normals.data() + first;
+        if (error.isEmpty() && attribute(primitive, QStringLiteral("NORMAL"), 3, vertexCount,
+                                         reinterpret_cast<float *>(normals), error)) {
+            for (qint64 v = 0; v < vertexCount; ++v) {
+                const float n[3] = {normals[v].x(), normals[v].y(), normals[v].z()};
+                normals[v] = mapNormal(matrix, n);
+            }
+        } else {
+            std::fill(normals, normals + vertexCount, QVector3D());
+        }
+    }
+    // Points are the vertices; vertex numbers would only repeat or leave some out.
+    if (!error.isEmpty() || isPoints)
+        return error;
+    return addTriangles(primitive, name, vertexCount, int(first), determinant3(matrix) < 0);
 }
 
 MeshReadResult GltfGeometryBuilder::finish()

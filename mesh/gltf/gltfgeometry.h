@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mesh/gltf/gltfaccessors.h"
+#include "mesh/gltf/gltfdraco.h"
 #include "mesh/gltf/gltfscene.h"
 #include "mesh/meshreadresult.h"
 
@@ -24,30 +25,22 @@ public:
     MeshReadResult finish();
 
 private:
-    // What one primitive holds, read from its accessors or its Draco data.
-    struct PrimitiveData
-    {
-        std::vector<float> positions, colours, texCoords, normals;
-        std::vector<quint32> indices;
-        bool indexed = false;
-        qint64 vertexCount = 0;
-    };
-
     QString addPrimitive(const GltfPrimitive &primitive, const QString &name,
                          const GltfMatrix &matrix);
-    QString read(const GltfPrimitive &primitive, const QString &name, bool asPoints,
-                 int texCoordSet, PrimitiveData &data);
-    QString attribute(const GltfPrimitive &primitive, const QString &key, int components,
-                      std::vector<float> &out);
+    // Reads an attribute of `components` floats per vertex into `out`: from the Draco data when
+    // it holds it, else from its accessor, which must have `vertexCount` elements. False when
+    // the primitive has no such attribute.
+    bool attribute(const GltfPrimitive &primitive, const QString &key, int components,
+                   qint64 vertexCount, float *out, QString &error);
     int materialFor(int gltfMaterial);
-    // Appends the vertices to `geometry` (transformed) and returns the number of the first.
-    qsizetype appendVertices(MeshGeometry &target, const PrimitiveData &data,
-                             const GltfMatrix &matrix, bool withNormals);
+    QString addTriangles(const GltfPrimitive &primitive, const QString &name, qint64 vertexCount,
+                         int first, bool mirrored);
 
     const GltfDocument &gltf;
     GltfBuffers &buffers;
     GltfAccessors accessors;
     QString folder;
+    GltfDracoPrimitive draco; // of the primitive being added, when it is compressed
     MeshGeometry triangles;
     MeshGeometry points; // a point cloud's, kept apart until it is known whether there are triangles
     QHash<int, int> materialIndex; // glTF material (-1 for none) to ours

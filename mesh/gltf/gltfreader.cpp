@@ -54,13 +54,7 @@ MeshReadResult readGltf(const QString &fileName, ReadProgress *progress)
     FileStream stream;
     if (!stream.open(fileName, progress))
         return unopenedRead(stream.errorString());
-    QByteArray file;
-    if (stream.sizeKnown())
-        file.reserve(stream.fileSize());
-    do {
-        file.append(stream.data(), stream.available());
-        stream.consume(stream.available());
-    } while (stream.refill());
+    const QByteArray file = stream.readAll();
     MeshReadResult result = readFile(fileName, file, progress);
     if (progress && progress->cancelled())
         return cancelledRead();
