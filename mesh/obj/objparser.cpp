@@ -234,7 +234,6 @@ void ObjParser::endRange()
 
 void ObjParser::resolveMaterials(MeshGeometry &geometry, QStringList &warnings)
 {
-    endRange();
     // Without a library, "usemtl" names nothing: many writers put "usemtl Default" in any case.
     if (libraryNames.isEmpty())
         return;
@@ -260,11 +259,12 @@ void ObjParser::resolveMaterials(MeshGeometry &geometry, QStringList &warnings)
         return;
     // Faces before any "usemtl" are white.
     const int unnamed = int(materials.size());
-    materials << MeshMaterial();
     for (MaterialRange &range : ranges) {
         if (range.material < 0)
             range.material = unnamed;
     }
+    if (!ranges.isEmpty() && ranges.first().material == unnamed)
+        materials << MeshMaterial();
     geometry.materials = std::move(materials);
     geometry.materialRanges = std::move(ranges);
 }
@@ -276,6 +276,7 @@ MeshReadResult ObjParser::finish()
     QStringList &warnings = result.warnings;
     warnings << libraryWarnings;
     const qsizetype positionCount = positions.size();
+    endRange();
     const QList<int> splitPositions = corners.finish(
         positionCount, texCoords, geometry.indices, geometry.texCoords, geometry.positionIds);
     texCoords = QList<QVector2D>();
