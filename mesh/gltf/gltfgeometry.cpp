@@ -190,16 +190,17 @@ QString GltfGeometryBuilder::addTriangles(const GltfPrimitive &primitive, const 
     // One pass over the corners checks them and, in a list of triangles, renumbers them.
     int *renumbered = listed && indexed ? target.indices.data() + start : nullptr;
     for (qint64 i = 0; i < (indexed ? count : 0); ++i) {
-        if (renumbered)
-            renumbered[i] = first + int(corners[i]);
-        if (corners[i] >= vertexCount)
+        const quint32 number = corners[i];
+        if (number >= vertexCount)
             return QStringLiteral("Accessor %1%2 holds the vertex number %3, but %4 has %5 "
                                   "vertices")
                 .arg(primitive.indices)
                 .arg(primitive.draco ? QStringLiteral(" (Draco)") : QString())
-                .arg(corners[i])
+                .arg(number)
                 .arg(name)
                 .arg(vertexCount);
+        if (renumbered) // the same place as corners[i]
+            renumbered[i] = first + int(number);
     }
     const auto corner = [&](qint64 i) { return first + int(indexed ? corners[i] : i); };
     if (renumbered) {
