@@ -1,7 +1,7 @@
 #include "files/meshfile.h"
 
-#include "mesh/mesh.h"
 #include "mesh/gltf/gltfreader.h"
+#include "mesh/mesh.h"
 #include "mesh/obj/objreader.h"
 #include "mesh/ply/plyreader.h"
 #include "mesh/stl/stlreader.h"

@@ -59,7 +59,11 @@ bool agree(const MeshReadResult &a, const MeshReadResult &b)
     return a.error == b.error && a.warnings == b.warnings &&
            (!a.ok() || (sameBytes(a.geometry.vertices, b.geometry.vertices) &&
                         sameBytes(a.geometry.colors, b.geometry.colors) &&
-                        sameBytes(a.geometry.indices, b.geometry.indices)));
+                        sameBytes(a.geometry.indices, b.geometry.indices) &&
+                        sameBytes(a.geometry.texCoords, b.geometry.texCoords) &&
+                        sameBytes(a.geometry.positionIds, b.geometry.positionIds) &&
+                        sameBytes(a.geometry.normals, b.geometry.normals) &&
+                        a.geometry.materialRanges == b.geometry.materialRanges));
 }
 
 void describe(const char *source, const MeshReadResult &result)

@@ -33,9 +33,9 @@ int main(int argc, char *argv[])
                        "a point cloud: half as many).")
             .arg(defaultTabletTriangles),
         QStringLiteral("N"));
-    const QCommandLineOption formatOption(QStringLiteral("format"),
-                                          QStringLiteral("ply-le, ply-be, ply-ascii, stl, obj or glb."),
-                                          QStringLiteral("FORMAT"));
+    const QCommandLineOption formatOption(
+        QStringLiteral("format"), QStringLiteral("ply-le, ply-be, ply-ascii, stl, obj or glb."),
+        QStringLiteral("FORMAT"));
     parser.addOption(trianglesOption);
     parser.addOption(formatOption);
     parser.addPositionalArgument(
@@ -48,8 +48,9 @@ int main(int argc, char *argv[])
     if (arguments.size() != 2)
         return fail(QStringLiteral("expected a kind and an output file; see --help"));
     const QString kind = arguments[0];
-    const QStringList kinds = {QStringLiteral("heightfield"), QStringLiteral("textured-heightfield"),
-                               QStringLiteral("pointcloud"), QStringLiteral("tablet")};
+    const QStringList kinds = {QStringLiteral("heightfield"),
+                               QStringLiteral("textured-heightfield"), QStringLiteral("pointcloud"),
+                               QStringLiteral("tablet")};
     if (!kinds.contains(kind))
         return fail(QStringLiteral("unknown kind \"%1\": %2").arg(kind, kinds.join(u", ")));
     const QString formats = QStringLiteral("ply-le, ply-be, ply-ascii, stl, obj or glb");

@@ -86,8 +86,7 @@ MeshGeometry makeTexturedHeightField(qint64 triangles, int textureWidth)
     allocateLarge(geometry.texCoords, count);
     for (qsizetype v = 0; v < count; ++v) {
         const QVector3D &p = geometry.vertices[v];
-        geometry.texCoords[v] =
-            QVector2D(p.x() / fieldWidth + 0.5f, p.y() / fieldHeight + 0.5f);
+        geometry.texCoords[v] = QVector2D(p.x() / fieldWidth + 0.5f, p.y() / fieldHeight + 0.5f);
         geometry.colors[v] = QVector3D(1, 1, 1);
     }
     // The texture shows the colours of the surface at each pixel's place: row 0 at the top of
@@ -100,8 +99,8 @@ MeshGeometry makeTexturedHeightField(qint64 triangles, int textureWidth)
         for (int column = 0; column < textureWidth; ++column) {
             const float x = ((column + 0.5f) / float(textureWidth) - 0.5f) * fieldWidth;
             const QVector3D c = colorAt(x + fieldWidth / 2, heightAt(x, y));
-            line[column] = qRgb(int(c.x() * 255 + 0.5f), int(c.y() * 255 + 0.5f),
-                                int(c.z() * 255 + 0.5f));
+            line[column] =
+                qRgb(int(c.x() * 255 + 0.5f), int(c.y() * 255 + 0.5f), int(c.z() * 255 + 0.5f));
         }
     }
     MeshMaterial material;

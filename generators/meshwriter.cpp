@@ -74,9 +74,9 @@ QByteArray plyHeader(const MeshGeometry &geometry, const char *format, const QSt
 template <QSysInfo::Endian order>
 void writePlyBinary(const MeshGeometry &geometry, BufferedFile &out, const QString &texture)
 {
-    out.append(plyHeader(geometry,
-                         order == QSysInfo::BigEndian ? "binary_big_endian" : "binary_little_endian",
-                         texture));
+    out.append(plyHeader(
+        geometry, order == QSysInfo::BigEndian ? "binary_big_endian" : "binary_little_endian",
+        texture));
     const bool colors = hasColors(geometry);
     for (qsizetype v = 0; v < geometry.vertices.size(); ++v) {
         char *p = out.reserve(35);

@@ -147,16 +147,21 @@ void writeGlb(const MeshGeometry &geometry, BufferedFile &out)
     QVector3D low, high;
     for (qsizetype v = 0; v < vertexCount; ++v) {
         const QVector3D &p = geometry.vertices[v];
-        low = v == 0 ? p : QVector3D(qMin(low.x(), p.x()), qMin(low.y(), p.y()), qMin(low.z(), p.z()));
-        high = v == 0 ? p : QVector3D(qMax(high.x(), p.x()), qMax(high.y(), p.y()), qMax(high.z(), p.z()));
+        low = v == 0 ? p
+                     : QVector3D(qMin(low.x(), p.x()), qMin(low.y(), p.y()), qMin(low.z(), p.z()));
+        high = v == 0
+                   ? p
+                   : QVector3D(qMax(high.x(), p.x()), qMax(high.y(), p.y()), qMax(high.z(), p.z()));
         const float xyz[3] = {p.x(), p.y(), p.z()};
         appendFloats(positions, xyz, 3);
     }
     QJsonObject attributes;
-    attributes["POSITION"] = addAccessor(
-        {{"bufferView", addView(positions)}, {"componentType", 5126}, {"count", qint64(vertexCount)},
-         {"type", "VEC3"}, {"min", QJsonArray{low.x(), low.y(), low.z()}},
-         {"max", QJsonArray{high.x(), high.y(), high.z()}}});
+    attributes["POSITION"] = addAccessor({{"bufferView", addView(positions)},
+                                          {"componentType", 5126},
+                                          {"count", qint64(vertexCount)},
+                                          {"type", "VEC3"},
+                                          {"min", QJsonArray{low.x(), low.y(), low.z()}},
+                                          {"max", QJsonArray{high.x(), high.y(), high.z()}}});
     const QImage texture = textureOf(geometry);
     const bool textured = !texture.isNull() && !geometry.texCoords.isEmpty();
     if (textured) {
@@ -200,10 +205,12 @@ void writeGlb(const MeshGeometry &geometry, BufferedFile &out)
         QBuffer buffer(&jpeg);
         buffer.open(QIODevice::WriteOnly);
         texture.save(&buffer, "JPEG", textureQuality);
-        json["images"] = QJsonArray{QJsonObject{{"bufferView", addView(jpeg)}, {"mimeType", "image/jpeg"}}};
+        json["images"] =
+            QJsonArray{QJsonObject{{"bufferView", addView(jpeg)}, {"mimeType", "image/jpeg"}}};
         json["textures"] = QJsonArray{QJsonObject{{"source", 0}}};
-        json["materials"] = QJsonArray{QJsonObject{
-            {"pbrMetallicRoughness", QJsonObject{{"baseColorTexture", QJsonObject{{"index", 0}}}}}}};
+        json["materials"] =
+            QJsonArray{QJsonObject{{"pbrMetallicRoughness",
+                                    QJsonObject{{"baseColorTexture", QJsonObject{{"index", 0}}}}}}};
         primitive["material"] = 0;
     }
     json["meshes"] = QJsonArray{QJsonObject{{"primitives", QJsonArray{primitive}}}};
@@ -217,7 +224,8 @@ void writeGlb(const MeshGeometry &geometry, BufferedFile &out)
         value = qToLittleEndian(value);
         return QByteArray(reinterpret_cast<const char *>(&value), sizeof value);
     };
-    out.append(QByteArray("glTF") + word(2) + word(quint32(12 + 8 + text.size() + 8 + binary.size())));
+    out.append(QByteArray("glTF") + word(2) +
+               word(quint32(12 + 8 + text.size() + 8 + binary.size())));
     out.append(word(quint32(text.size())) + word(0x4E4F534A) + text);
     out.append(word(quint32(binary.size())) + word(0x004E4942));
     out.append(binary);

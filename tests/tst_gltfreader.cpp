@@ -33,8 +33,8 @@ struct GltfFixture
 
     int addView(const QByteArray &bytes, int stride = 0)
     {
-        QJsonObject view{{"buffer", 0}, {"byteOffset", int(binary.size())},
-                         {"byteLength", int(bytes.size())}};
+        QJsonObject view{
+            {"buffer", 0}, {"byteOffset", int(binary.size())}, {"byteLength", int(bytes.size())}};
         if (stride > 0)
             view["byteStride"] = stride;
         binary += bytes;
@@ -86,8 +86,8 @@ struct GltfFixture
         QJsonObject document = json;
         document["buffers"] = QJsonArray{QJsonObject{
             {"byteLength", int(binary.size())},
-            {"uri", QString::fromLatin1("data:application/octet-stream;base64," +
-                                        binary.toBase64())}}};
+            {"uri",
+             QString::fromLatin1("data:application/octet-stream;base64," + binary.toBase64())}}};
         return QJsonDocument(document).toJson();
     }
     QByteArray glb() const
@@ -126,12 +126,11 @@ GltfFixture triangle()
     GltfFixture fixture;
     const int positions = fixture.addAccessor(
         fixture.addView(bytesOf<float>({0, 0, 0, 1, 0, 0, 0, 1, 0})), floatType, 3, "VEC3");
-    const int indices =
-        fixture.addAccessor(fixture.addView(bytesOf<quint16>({0, 1, 2})), unsignedShort, 3, "SCALAR");
+    const int indices = fixture.addAccessor(fixture.addView(bytesOf<quint16>({0, 1, 2})),
+                                            unsignedShort, 3, "SCALAR");
     fixture.json["meshes"] = QJsonArray{QJsonObject{
-        {"primitives",
-         QJsonArray{QJsonObject{{"attributes", QJsonObject{{"POSITION", positions}}},
-                                {"indices", indices}}}}}};
+        {"primitives", QJsonArray{QJsonObject{{"attributes", QJsonObject{{"POSITION", positions}}},
+                                              {"indices", indices}}}}}};
     return fixture;
 }
 
@@ -220,47 +219,35 @@ void TestGltfReader::faults_data()
         << Change([](GltfFixture &f) { f.set("accessors/1/bufferView", 7); })
         << "Accessor 1 refers to buffer view 7, but there are 2";
     QTest::newRow("vertex number out of range")
-        << Change([](GltfFixture &f) { f.set("accessors/1/count", 2); })
-        << QString();
-    QTest::newRow("colours of another count")
-        << Change([](GltfFixture &f) {
-               f.set("meshes/0/primitives/0/attributes/COLOR_0",
-                     f.addAccessor(f.addView(bytesOf<float>({1, 0, 0, 0, 1, 0})), floatType, 2,
-                                   "VEC3"));
-           })
-        << "Accessor 2 (COLOR_0) has 2 elements for the 3 vertices of its primitive";
-    QTest::newRow("sparse element out of range")
-        << Change([](GltfFixture &f) {
-               const int indices = f.addView(bytesOf<quint16>({5}));
-               const int values = f.addView(bytesOf<float>({0, 0, 1}));
-               f.set("accessors/0/sparse",
-                     QJsonObject{{"count", 1},
-                                 {"indices", QJsonObject{{"bufferView", indices},
-                                                         {"componentType", unsignedShort}}},
-                                 {"values", QJsonObject{{"bufferView", values}}}});
-           })
-        << "Accessor 0 replaces element 5 of its 3";
-    QTest::newRow("required extension")
-        << Change([](GltfFixture &f) {
-               f.json["extensionsRequired"] = QJsonArray{"EXT_meshopt_compression"};
-           })
-        << "The file needs the extension 'EXT_meshopt_compression', which is not read";
-    QTest::newRow("node cycle")
-        << Change([](GltfFixture &f) {
-               f.json["nodes"] = QJsonArray{QJsonObject{{"children", QJsonArray{1}}},
-                                            QJsonObject{{"children", QJsonArray{0}}}};
-           })
-        << "Node 0 is reached twice: the nodes of a glTF scene must form trees";
-    QTest::newRow("node with two parents")
-        << Change([](GltfFixture &f) {
-               f.json["nodes"] = QJsonArray{QJsonObject{{"children", QJsonArray{2, 1}}},
-                                            QJsonObject{{"children", QJsonArray{2}}},
-                                            QJsonObject{{"mesh", 0}}};
-           })
-        << "Node 2 is reached twice: the nodes of a glTF scene must form trees";
-    QTest::newRow("not a glTF 2 file")
-        << Change([](GltfFixture &f) { f.json["asset"] = QJsonObject{{"version", "1.0"}}; })
-        << "glTF version 1.0; only 2.0 is read";
+        << Change([](GltfFixture &f) { f.set("accessors/1/count", 2); }) << QString();
+    QTest::newRow("colours of another count") << Change([](GltfFixture &f) {
+        f.set("meshes/0/primitives/0/attributes/COLOR_0",
+              f.addAccessor(f.addView(bytesOf<float>({1, 0, 0, 0, 1, 0})), floatType, 2, "VEC3"));
+    }) << "Accessor 2 (COLOR_0) has 2 elements for the 3 vertices of its primitive";
+    QTest::newRow("sparse element out of range") << Change([](GltfFixture &f) {
+        const int indices = f.addView(bytesOf<quint16>({5}));
+        const int values = f.addView(bytesOf<float>({0, 0, 1}));
+        f.set("accessors/0/sparse",
+              QJsonObject{{"count", 1},
+                          {"indices",
+                           QJsonObject{{"bufferView", indices}, {"componentType", unsignedShort}}},
+                          {"values", QJsonObject{{"bufferView", values}}}});
+    }) << "Accessor 0 replaces element 5 of its 3";
+    QTest::newRow("required extension") << Change([](GltfFixture &f) {
+        f.json["extensionsRequired"] = QJsonArray{"EXT_meshopt_compression"};
+    }) << "The file needs the extension 'EXT_meshopt_compression', which is not read";
+    QTest::newRow("node cycle") << Change([](GltfFixture &f) {
+        f.json["nodes"] = QJsonArray{QJsonObject{{"children", QJsonArray{1}}},
+                                     QJsonObject{{"children", QJsonArray{0}}}};
+    }) << "Node 0 is reached twice: the nodes of a glTF scene must form trees";
+    QTest::newRow("node with two parents") << Change([](GltfFixture &f) {
+        f.json["nodes"] =
+            QJsonArray{QJsonObject{{"children", QJsonArray{2, 1}}},
+                       QJsonObject{{"children", QJsonArray{2}}}, QJsonObject{{"mesh", 0}}};
+    }) << "Node 2 is reached twice: the nodes of a glTF scene must form trees";
+    QTest::newRow("not a glTF 2 file") << Change([](GltfFixture &f) {
+        f.json["asset"] = QJsonObject{{"version", "1.0"}};
+    }) << "glTF version 1.0; only 2.0 is read";
 }
 
 void TestGltfReader::faults()
@@ -307,17 +294,18 @@ void TestGltfReader::normalizedAndSparseAccessors()
     GltfFixture fixture = triangle();
     const int sparseIndices = fixture.addView(bytesOf<quint8>({2}));
     const int sparseValues = fixture.addView(bytesOf<qint16>({-32767, 0, 32767}));
-    fixture.set("accessors/0",
-                QJsonObject{{"bufferView",
-                             fixture.addView(bytesOf<qint16>({0, 0, 0, 32767, 0, 0, 0, 0, 0, 0}))},
-                            {"componentType", 5122},
-                            {"normalized", true},
-                            {"count", 3},
-                            {"type", "VEC3"},
-                            {"sparse", QJsonObject{{"count", 1},
-                                                   {"indices", QJsonObject{{"bufferView", sparseIndices},
-                                                                           {"componentType", unsignedByte}}},
-                                                   {"values", QJsonObject{{"bufferView", sparseValues}}}}}});
+    fixture.set(
+        "accessors/0",
+        QJsonObject{
+            {"bufferView", fixture.addView(bytesOf<qint16>({0, 0, 0, 32767, 0, 0, 0, 0, 0, 0}))},
+            {"componentType", 5122},
+            {"normalized", true},
+            {"count", 3},
+            {"type", "VEC3"},
+            {"sparse", QJsonObject{{"count", 1},
+                                   {"indices", QJsonObject{{"bufferView", sparseIndices},
+                                                           {"componentType", unsignedByte}}},
+                                   {"values", QJsonObject{{"bufferView", sparseValues}}}}}});
     fixture.set("accessors/0/byteOffset", 0);
     const int colours = fixture.addAccessor(
         fixture.addView(bytesOf<quint8>({255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 255})),
@@ -342,8 +330,9 @@ void TestGltfReader::nodeTransforms()
                     {"mesh", 0}}};
     const MeshReadResult result = readGltf(write(QStringLiteral("nodes.gltf"), fixture.gltf()));
     QVERIFY2(result.ok(), qPrintable(result.error));
-    QCOMPARE(result.geometry.vertices,
-             (QList<QVector3D>{{20, 0, 0}, {22, 0, 0}, {20, 2, 0}, {0, 0, 5}, {-1, 0, 5}, {0, 1, 5}}));
+    QCOMPARE(
+        result.geometry.vertices,
+        (QList<QVector3D>{{20, 0, 0}, {22, 0, 0}, {20, 2, 0}, {0, 0, 5}, {-1, 0, 5}, {0, 1, 5}}));
     QCOMPARE(facing(result.geometry), (QList<float>{1, 1}));
 }
 
@@ -366,19 +355,19 @@ void TestGltfReader::textureInsideTheFile()
     QVERIFY(image.save(&buffer, "PNG"));
 
     GltfFixture fixture = triangle();
-    const int texCoords = fixture.addAccessor(
-        fixture.addView(bytesOf<float>({0, 0, 1, 0, 0, 1})), floatType, 3, "VEC2");
+    const int texCoords = fixture.addAccessor(fixture.addView(bytesOf<float>({0, 0, 1, 0, 0, 1})),
+                                              floatType, 3, "VEC2");
     fixture.set("meshes/0/primitives/0/attributes/TEXCOORD_0", texCoords);
     fixture.set("meshes/0/primitives/0/material", 0);
     fixture.json["materials"] = QJsonArray{QJsonObject{
         {"name", "painted"},
-        {"pbrMetallicRoughness",
-         QJsonObject{{"baseColorFactor", QJsonArray{0.5, 1, 0, 1}},
-                     {"baseColorTexture", QJsonObject{{"index", 0}}}}}}};
+        {"pbrMetallicRoughness", QJsonObject{{"baseColorFactor", QJsonArray{0.5, 1, 0, 1}},
+                                             {"baseColorTexture", QJsonObject{{"index", 0}}}}}}};
     fixture.json["textures"] = QJsonArray{QJsonObject{{"source", 0}}};
     const QJsonObject picture =
-        binary ? QJsonObject{{"bufferView", fixture.addView(png)}, {"mimeType", "image/png"}}
-               : QJsonObject{{"uri", QString::fromLatin1("data:image/png;base64," + png.toBase64())}};
+        binary
+            ? QJsonObject{{"bufferView", fixture.addView(png)}, {"mimeType", "image/png"}}
+            : QJsonObject{{"uri", QString::fromLatin1("data:image/png;base64," + png.toBase64())}};
     fixture.json["images"] = QJsonArray{picture};
     const QString file = binary ? write(QStringLiteral("painted.glb"), fixture.glb())
                                 : write(QStringLiteral("painted.gltf"), fixture.gltf());
@@ -415,21 +404,23 @@ void TestGltfReader::pointsWithNormals()
 {
     // A point cloud turned a quarter about z.
     GltfFixture fixture;
-    const int positions = fixture.addAccessor(
-        fixture.addView(bytesOf<float>({1, 0, 0, 0, 2, 0})), floatType, 2, "VEC3");
-    const int normals = fixture.addAccessor(
-        fixture.addView(bytesOf<float>({1, 0, 0, 0, 0, 1})), floatType, 2, "VEC3");
+    const int positions = fixture.addAccessor(fixture.addView(bytesOf<float>({1, 0, 0, 0, 2, 0})),
+                                              floatType, 2, "VEC3");
+    const int normals = fixture.addAccessor(fixture.addView(bytesOf<float>({1, 0, 0, 0, 0, 1})),
+                                            floatType, 2, "VEC3");
     fixture.json["meshes"] = QJsonArray{QJsonObject{
-        {"primitives",
-         QJsonArray{QJsonObject{{"attributes", QJsonObject{{"POSITION", positions}, {"NORMAL", normals}}},
-                                {"mode", 0}}}}}};
+        {"primitives", QJsonArray{QJsonObject{{"attributes", QJsonObject{{"POSITION", positions},
+                                                                         {"NORMAL", normals}}},
+                                              {"mode", 0}}}}}};
     fixture.set("nodes/0/rotation", QJsonArray{0, 0, std::sqrt(0.5), std::sqrt(0.5)});
     const MeshReadResult result = readGltf(write(QStringLiteral("cloud.glb"), fixture.glb()));
     QVERIFY2(result.ok(), qPrintable(result.error));
     QVERIFY(result.geometry.isPointCloud());
     Mesh mesh;
     mesh.setGeometry(MeshGeometry(result.geometry));
-    const auto near = [](const QVector3D &a, const QVector3D &b) { return (a - b).length() < 1e-6f; };
+    const auto near = [](const QVector3D &a, const QVector3D &b) {
+        return (a - b).length() < 1e-6f;
+    };
     QVERIFY(near(mesh.vertices[0], QVector3D(0, 1, 0)));
     QVERIFY(near(mesh.vertices[1], QVector3D(-2, 0, 0)));
     QVERIFY(near(mesh.normals[0], QVector3D(0, 1, 0)));
@@ -445,15 +436,14 @@ void TestGltfReader::realFiles_data()
     QTest::addColumn<bool>("textured");
     QTest::addColumn<QStringList>("warnings");
     const QString gltf2 = QStringLiteral("debian-assimp-testmodels/gltf2/");
-    QTest::newRow("textured box") << gltf2 + "BoxTextured-glTF/BoxTextured.gltf" << 24 << 12
-                                  << true << QStringList();
+    QTest::newRow("textured box") << gltf2 + "BoxTextured-glTF/BoxTextured.gltf" << 24 << 12 << true
+                                  << QStringList();
     QTest::newRow("textured box, binary")
         << gltf2 + "BoxTextured-glTF-Binary/BoxTextured.glb" << 24 << 12 << true << QStringList();
-    QTest::newRow("textured box, embedded")
-        << gltf2 + "BoxTextured-glTF-Embedded/BoxTextured.gltf" << 24 << 12 << true
-        << QStringList();
-    QTest::newRow("texture coordinates") << gltf2 + "BoxTexcoords-glTF/boxTexcoords.gltf" << 24
-                                         << 12 << true << QStringList();
+    QTest::newRow("textured box, embedded") << gltf2 + "BoxTextured-glTF-Embedded/BoxTextured.gltf"
+                                            << 24 << 12 << true << QStringList();
+    QTest::newRow("texture coordinates")
+        << gltf2 + "BoxTexcoords-glTF/boxTexcoords.gltf" << 24 << 12 << true << QStringList();
     QTest::newRow("lines beside triangles")
         << gltf2 + "IncorrectVertexArrays/Cube.gltf" << 142 << 46 << false
         << QStringList{"Primitives of lines left out: 4"};
@@ -525,11 +515,10 @@ void TestGltfReader::faultyRealFiles_data()
     QTest::newRow("node cycle") << gltf2 + "RecursiveNodes/RecursiveNodes.gltf"
                                 << "Node 0 is reached twice: the nodes of a glTF scene must "
                                    "form trees";
-    QTest::newRow("primitives not an array")
-        << gltf2 + "wrongTypes/badArray.gltf" << "Mesh 0 'primitives' is not an array";
-    QTest::newRow("material not an object")
-        << gltf2 + "wrongTypes/badObject.gltf"
-        << "Material 0 'pbrMetallicRoughness' is not an object";
+    QTest::newRow("primitives not an array") << gltf2 + "wrongTypes/badArray.gltf"
+                                             << "Mesh 0 'primitives' is not an array";
+    QTest::newRow("material not an object") << gltf2 + "wrongTypes/badObject.gltf"
+                                            << "Material 0 'pbrMetallicRoughness' is not an object";
     QTest::newRow("negative texture") << gltf2 + "wrongTypes/badUint.gltf"
                                       << "Material 0 refers to texture -1, but there are 1";
     const QString nfdi = QStringLiteral("nfdi4culture-mesh/gltf/");

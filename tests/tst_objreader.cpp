@@ -54,10 +54,10 @@ void TestObjReader::statements_data()
     QTest::addColumn<QStringList>("warnings");
     const QByteArray square = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n";
     QTest::newRow("corners with normals, numbered from the end")
-        << square + "vn 0 0 1\nf 1//1 2//1 3//1\nf -4//-1 -2//1 -1//1\n" << 4
-        << QList<int>{0, 1, 2, 0, 2, 3} << QStringList();
-    QTest::newRow("polygon fanned") << square + "f 1 2 3 4\n" << 4 << QList<int>{0, 1, 2, 0, 2, 3}
-                                    << QStringList();
+        << square + "vn 0 0 1\nf 1//1 2//1 3//1\nf -4//-1 -2//1 -1//1\n"
+        << 4 << QList<int>{0, 1, 2, 0, 2, 3} << QStringList();
+    QTest::newRow("polygon fanned") << square + "f 1 2 3 4\n"
+                                    << 4 << QList<int>{0, 1, 2, 0, 2, 3} << QStringList();
     QTest::newRow("CR LF, continued lines, no last line end")
         << QByteArray("v 0 0 0\r\nv 1 \\\r\n0 0\r\nv 0 1 0\r\nf 1 2 \\\n3") << 3
         << QList<int>{0, 1, 2} << QStringList();
@@ -66,24 +66,29 @@ void TestObjReader::statements_data()
                       "v 0 1 0\nf 1 2 3 # face\ns off\n")
         << 3 << QList<int>{0, 1, 2} << QStringList();
     QTest::newRow("vertices defined after faces refer back")
-        << square + "f 1 2 3\nv 5 5 5\nf 3 4 5\n" << 5 << QList<int>{0, 1, 2, 2, 3, 4}
-        << QStringList();
+        << square + "f 1 2 3\nv 5 5 5\nf 3 4 5\n"
+        << 5 << QList<int>{0, 1, 2, 2, 3, 4} << QStringList();
     QTest::newRow("lines and points left out")
-        << square + "l 1 2 3\np 1\np 2\nf 1 2 3\n" << 4 << QList<int>{0, 1, 2}
+        << square + "l 1 2 3\np 1\np 2\nf 1 2 3\n"
+        << 4 << QList<int>{0, 1, 2}
         << QStringList{"Lines ('l') left out: 1", "Points ('p') left out: 2"};
     QTest::newRow("faces with a corner out of range or too few corners")
-        << square + "f 1 2 5\nf 1 2\nf 0 1 2\nf 1 2 3\n" << 4 << QList<int>{0, 1, 2}
+        << square + "f 1 2 5\nf 1 2\nf 0 1 2\nf 1 2 3\n"
+        << 4 << QList<int>{0, 1, 2}
         << QStringList{"Faces skipped (fewer than three corners, or a corner number outside "
                        "the vertices or texture coordinates before it): 3"};
     QTest::newRow("statements not understood")
-        << square + "cstype bspline\nf 1 2 3\ndeg 3\n" << 4 << QList<int>{0, 1, 2}
+        << square + "cstype bspline\nf 1 2 3\ndeg 3\n"
+        << 4 << QList<int>{0, 1, 2}
         << QStringList{"Statements not understood and left out: 2, the first 'cstype' in line "
                        "5, column 1"};
     QTest::newRow("non-finite vertex")
-        << square + "v nan 0 0\nf 1 2 3\nf 1 2 5\n" << 5 << QList<int>{0, 1, 2}
+        << square + "v nan 0 0\nf 1 2 3\nf 1 2 5\n"
+        << 5 << QList<int>{0, 1, 2}
         << QStringList{"Triangles skipped (a corner is not a finite number): 1"};
     QTest::newRow("usemtl without a library names nothing")
-        << square + "usemtl Default\nf 1 2 3\n" << 4 << QList<int>{0, 1, 2} << QStringList();
+        << square + "usemtl Default\nf 1 2 3\n"
+        << 4 << QList<int>{0, 1, 2} << QStringList();
 }
 
 void TestObjReader::statements()
@@ -107,10 +112,10 @@ void TestObjReader::errors_data()
     QTest::addColumn<QString>("error");
     QTest::newRow("bad number") << QByteArray("v 0 0 0\nv 1 2x 3\n")
                                 << "Bad number '2x' in line 2, column 5";
-    QTest::newRow("sign after the digits") << QByteArray("v 1 2 3.1+e2\n")
-                                           << "Bad number '3.1+e2' in line 1, column 7";
-    QTest::newRow("too few coordinates") << QByteArray("v 1 2\n")
-                                         << "Too few numbers (2 of 3) in line 1, column 6";
+    QTest::newRow("sign after the digits")
+        << QByteArray("v 1 2 3.1+e2\n") << "Bad number '3.1+e2' in line 1, column 7";
+    QTest::newRow("too few coordinates")
+        << QByteArray("v 1 2\n") << "Too few numbers (2 of 3) in line 1, column 6";
     QTest::newRow("five numbers") << QByteArray("v 1 2 3 4 5\n")
                                   << "Vertex with 5 numbers (expected x y z, with w or r g b) in "
                                      "line 1, column 1";
@@ -118,12 +123,12 @@ void TestObjReader::errors_data()
         << QByteArray("vn 0 0 1 1\n") << "Too many numbers in line 1, column 10";
     QTest::newRow("bad corner") << QByteArray("v 0 0 0\nf 1 a 1\n")
                                 << "Bad face corner 'a' in line 2, column 5";
-    QTest::newRow("corner with a fraction") << QByteArray("v 0 0 0\nf 1 1.5 1\n")
-                                            << "Bad face corner '1.5' in line 2, column 5";
-    QTest::newRow("face without corners") << QByteArray("v 0 0 0\nf\n")
-                                          << "'f' without values in line 2, column 2";
-    QTest::newRow("continued line") << QByteArray("v 0 \\\n0 x\n")
-                                    << "Bad number 'x' in line 1, column 8";
+    QTest::newRow("corner with a fraction")
+        << QByteArray("v 0 0 0\nf 1 1.5 1\n") << "Bad face corner '1.5' in line 2, column 5";
+    QTest::newRow("face without corners")
+        << QByteArray("v 0 0 0\nf\n") << "'f' without values in line 2, column 2";
+    QTest::newRow("continued line")
+        << QByteArray("v 0 \\\n0 x\n") << "Bad number 'x' in line 1, column 8";
     QTest::newRow("UTF-16 with byte order mark")
         << QByteArray::fromHex("fffe76002000300020003000")
         << "The file is UTF-16 text; OBJ files are read as UTF-8 or ASCII (save it again in one "
@@ -147,9 +152,9 @@ void TestObjReader::vertexColours()
 {
     // Colours as some writers put them after the position; a vertex without one is white, and
     // "v x y z w" carries a weight, no colour.
-    const MeshReadResult result = readObj(write(
-        QStringLiteral("colours.obj"),
-        "v 0 0 0 1 0 0\nv 1 0 0\nv 0 1 0 0 0.5 1\nv 1 1 0 1\nf 1 2 3\nf 2 4 3\n"));
+    const MeshReadResult result =
+        readObj(write(QStringLiteral("colours.obj"),
+                      "v 0 0 0 1 0 0\nv 1 0 0\nv 0 1 0 0 0.5 1\nv 1 1 0 1\nf 1 2 3\nf 2 4 3\n"));
     QVERIFY2(result.ok(), qPrintable(result.error));
     QCOMPARE(result.geometry.colors,
              (QList<QVector3D>{{1, 0, 0}, {1, 1, 1}, {0, 0.5f, 1}, {1, 1, 1}}));
@@ -162,9 +167,8 @@ void TestObjReader::seamsSplitVerticesButNotTheSurface()
     // corners are one vertex on each side of the seam.
     const QByteArray positions = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0 0 1\n";
     const QByteArray plain = positions + "f 1 2 3\nf 1 3 4\nf 4 5 1\n";
-    const QByteArray seam = positions +
-                            "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nvt 0.5 0.5\nvt 0.2 0.2\n"
-                            "f 1/1 2/2 3/3\nf 1/6 3/3 4/4\nf 4/5 5/5 1/6\n";
+    const QByteArray seam = positions + "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nvt 0.5 0.5\nvt 0.2 0.2\n"
+                                        "f 1/1 2/2 3/3\nf 1/6 3/3 4/4\nf 4/5 5/5 1/6\n";
     const MeshReadResult split = readObj(write(QStringLiteral("seam.obj"), seam));
     QVERIFY2(split.ok(), qPrintable(split.error));
     const MeshGeometry &geometry = split.geometry;
@@ -215,8 +219,9 @@ void TestObjReader::materialsFromSeveralLibraries()
     const MeshGeometry &geometry = result.geometry;
     QCOMPARE(geometry.materials.size(), 4);
     QCOMPARE(geometry.materials[0].name, QStringLiteral("stone"));
-    QCOMPARE(geometry.materials[0].textureFile,
-             QFileInfo(dir.filePath(QStringLiteral("materials/stone face.png"))).absoluteFilePath());
+    QCOMPARE(
+        geometry.materials[0].textureFile,
+        QFileInfo(dir.filePath(QStringLiteral("materials/stone face.png"))).absoluteFilePath());
     QCOMPARE(geometry.materials[0].baseColor, QVector3D(1, 1, 1)); // the texture as it is
     QCOMPARE(geometry.materials[1].name, QStringLiteral("grime"));
     QCOMPARE(geometry.materials[1].baseColor, QVector3D(0.1f, 0.1f, 0.1f));
@@ -257,9 +262,9 @@ void TestObjReader::texturePaths()
     writeFixtureFile(folder.filePath(file), "not decoded here");
     writeFixtureFile(folder.filePath(QStringLiteral("bark.mtl")),
                      "newmtl bark\nmap_Kd " + written.toUtf8() + "\n");
-    const MeshReadResult result = readObj(writeFixtureFile(
-        folder.filePath(QStringLiteral("tree.obj")),
-        "mtllib bark.mtl\nusemtl bark\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"));
+    const MeshReadResult result = readObj(
+        writeFixtureFile(folder.filePath(QStringLiteral("tree.obj")),
+                         "mtllib bark.mtl\nusemtl bark\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"));
     QVERIFY2(result.ok(), qPrintable(result.error));
     QCOMPARE(result.warnings, QStringList());
     QCOMPARE(QFileInfo(result.geometry.materials.value(0).textureFile).canonicalFilePath(),
@@ -271,11 +276,11 @@ void TestObjReader::missingLibrariesAndTextures_data()
     QTest::addColumn<QByteArray>("library");
     QTest::addColumn<QStringList>("warnings");
     QTest::addColumn<int>("materials");
-    QTest::newRow("no library") << QByteArray() << QStringList{"Material library 'lib.mtl' not found"}
-                                << 0;
-    QTest::newRow("no texture")
-        << QByteArray("newmtl wood\nKd 0.5 0.25 0\nmap_Kd wood.jpg\n")
-        << QStringList{"Texture 'wood.jpg' of material 'wood' not found"} << 1;
+    QTest::newRow("no library") << QByteArray()
+                                << QStringList{"Material library 'lib.mtl' not found"} << 0;
+    QTest::newRow("no texture") << QByteArray("newmtl wood\nKd 0.5 0.25 0\nmap_Kd wood.jpg\n")
+                                << QStringList{"Texture 'wood.jpg' of material 'wood' not found"}
+                                << 1;
     QTest::newRow("material not in the library")
         << QByteArray("newmtl stone\nKd 1 1 1\n")
         << QStringList{"Material 'wood' not defined (used in line 2)"} << 0;
@@ -292,9 +297,9 @@ void TestObjReader::missingLibrariesAndTextures()
     QTemporaryDir folder;
     if (!library.isEmpty())
         writeFixtureFile(folder.filePath(QStringLiteral("lib.mtl")), library);
-    const MeshReadResult result = readObj(writeFixtureFile(
-        folder.filePath(QStringLiteral("box.obj")),
-        "mtllib lib.mtl\nusemtl wood\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"));
+    const MeshReadResult result = readObj(
+        writeFixtureFile(folder.filePath(QStringLiteral("box.obj")),
+                         "mtllib lib.mtl\nusemtl wood\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"));
     QVERIFY2(result.ok(), qPrintable(result.error));
     QCOMPARE(result.warnings, warnings);
     QCOMPARE(result.geometry.materials.size(), materials);
@@ -306,9 +311,8 @@ void TestObjReader::missingLibrariesAndTextures()
 
 void TestObjReader::pointCloudTakesItsNormals()
 {
-    const MeshReadResult result =
-        readObj(write(QStringLiteral("cloud.obj"),
-                      "vn 0 0 1\nv 0 0 0\nvn 0 1 0\nv 1 0 0\nvn 1 0 0\nv 0 1 0\n"));
+    const MeshReadResult result = readObj(write(
+        QStringLiteral("cloud.obj"), "vn 0 0 1\nv 0 0 0\nvn 0 1 0\nv 1 0 0\nvn 1 0 0\nv 0 1 0\n"));
     QVERIFY2(result.ok(), qPrintable(result.error));
     QVERIFY(result.geometry.isPointCloud());
     Mesh mesh;
@@ -385,9 +389,8 @@ void TestObjReader::faultyRealFiles_data()
     QTest::newRow("UTF-16") << "debian-assimp-testmodels/obj/box_UTF16BE.obj"
                             << "The file is UTF-16 text; OBJ files are read as UTF-8 or ASCII "
                                "(save it again in one of those)";
-    QTest::newRow("plus sign inside a number")
-        << "debian-assimp-testmodels/obj/number_formats.obj"
-        << "Bad number '3.1+e2' in line 11, column 14";
+    QTest::newRow("plus sign inside a number") << "debian-assimp-testmodels/obj/number_formats.obj"
+                                               << "Bad number '3.1+e2' in line 11, column 14";
 }
 
 void TestObjReader::faultyRealFiles()
@@ -402,9 +405,9 @@ void TestObjReader::realTexturesWithWindowsPaths()
 {
     SKIP_WITHOUT_SHARED_TESTDATA();
     Mesh mesh;
-    QCOMPARE(mesh.apply(readObj(sharedTestFile(QStringLiteral(
-                            "debian-assimp-testmodels/obj/spider.obj"))),
-                        QString()),
+    QCOMPARE(mesh.apply(
+                 readObj(sharedTestFile(QStringLiteral("debian-assimp-testmodels/obj/spider.obj"))),
+                 QString()),
              0);
     QCOMPARE(mesh.materials.size(), 4); // of the five in its library
     for (const MeshMaterial &material : std::as_const(mesh.materials))

@@ -913,8 +913,8 @@ void TestPlyReader::vertexTextureCoordinates_data()
     QTest::addColumn<QByteArray>("v");
     QTest::addColumn<bool>("textureThere");
     for (const Format format : allFormats) {
-        QTest::newRow(rowName("s t", format)) << format << QByteArray("s") << QByteArray("t")
-                                              << true;
+        QTest::newRow(rowName("s t", format))
+            << format << QByteArray("s") << QByteArray("t") << true;
         QTest::newRow(rowName("u v, texture missing", format))
             << format << QByteArray("u") << QByteArray("v") << false;
     }
@@ -942,15 +942,16 @@ void TestPlyReader::vertexTextureCoordinates()
     QVERIFY2(result.ok(), qPrintable(result.error));
     const MeshGeometry &geometry = result.geometry;
     QCOMPARE(geometry.vertices, fourVertexPositions());
-    QCOMPARE(geometry.texCoords,
-             (QList<QVector2D>{{0, 1}, {0.25f, 0.75f}, {0.5f, 0.5f}, {0.75f, 0.25f}}));
-    QVERIFY(geometry.positionIds.isEmpty());
-    if (!textureThere) {
+    if (!textureThere) { // without their texture the coordinates mean nothing
         QCOMPARE(result.warnings, QStringList{"Texture 'bark.png' not found"});
+        QVERIFY(geometry.texCoords.isEmpty());
         QVERIFY(geometry.materials.isEmpty());
         QCOMPARE(geometry.colors, QList<QVector3D>(4)); // black as any PLY without colours
         return;
     }
+    QCOMPARE(geometry.texCoords,
+             (QList<QVector2D>{{0, 1}, {0.25f, 0.75f}, {0.5f, 0.5f}, {0.75f, 0.25f}}));
+    QVERIFY(geometry.positionIds.isEmpty());
     QCOMPARE(result.warnings, QStringList());
     QCOMPARE(geometry.materials.size(), 1);
     QCOMPARE(geometry.materials[0].textureFile,
@@ -974,15 +975,19 @@ void TestPlyReader::faceTextureCoordinatesSplitSeams()
     faces.records = {{3, 0, 1, 2, 6, 0, 0, 1, 0, 1, 1},
                      {3, 0, 2, 3, 6, 0, 0, 0.5, 0.5, 0, 1},
                      {4, 0, 1, 2, 3, 8, 0, 0, 1, 0, 1, 1, 0, 1}};
-    const MeshReadResult result = readPly(write(plyFile(format, {fourVertices(), faces})));
+    QByteArray contents = plyFile(format, {fourVertices(), faces});
+    write("jpeg", QStringLiteral("face.jpg"));
+    const MeshReadResult plain = readPly(write(contents));
+    QVERIFY(plain.ok() && plain.geometry.texCoords.isEmpty()); // no texture, nothing split
+    contents.replace("1.0\n", "1.0\ncomment TextureFile face.jpg\n");
+    const MeshReadResult result = readPly(write(contents));
     QVERIFY2(result.ok(), qPrintable(result.error));
     const MeshGeometry &geometry = result.geometry;
     QCOMPARE(geometry.vertices.size(), 5);
     QCOMPARE(geometry.vertices[4], geometry.vertices[2]);
     QCOMPARE(geometry.positionIds, (QList<int>{0, 1, 2, 3, 2}));
     QCOMPARE(geometry.indices, (QList<int>{0, 1, 2, 0, 4, 3, 0, 1, 2, 0, 2, 3}));
-    QCOMPARE(geometry.texCoords,
-             (QList<QVector2D>{{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0.5f, 0.5f}}));
+    QCOMPARE(geometry.texCoords, (QList<QVector2D>{{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0.5f, 0.5f}}));
     QCOMPARE(geometry.colors.size(), 5);
 }
 
@@ -1009,9 +1014,8 @@ void TestPlyReader::pointCloudNormals()
     Mesh mesh;
     QCOMPARE(loadPly(mesh, write(plyFile(format, elements))), 0);
     QCOMPARE(mesh.isPointCloud(), !withFaces);
-    const QList<QVector3D> expected =
-        withFaces ? QList<QVector3D>(3, QVector3D(0, 0, 1))
-                  : QList<QVector3D>{{0, 0, 1}, {0, 1, 0}, {1, 0, 0}};
+    const QList<QVector3D> expected = withFaces ? QList<QVector3D>(3, QVector3D(0, 0, 1))
+                                                : QList<QVector3D>{{0, 0, 1}, {0, 1, 0}, {1, 0, 0}};
     QCOMPARE(mesh.normals, expected);
 }
 
@@ -1046,7 +1050,7 @@ void TestPlyReader::realFiles_data()
     QTest::newRow("quads under vertex_index") << "assimp-upstream/cube_test.ply" << 8 << 12;
     QTest::newRow("body starting with a line feed")
         << "assimp-upstream/cube_binary_starts_with_nl.ply" << 8 << 12;
-    QTest::newRow("texture coordinates s and t")
+    QTest::newRow("s and t without a texture")
         << "nfdi4culture-mesh/cube-ply-1.0_binary-unmodified-unknown.ply" << 14 << 12;
     QTest::newRow("point cloud with normals")
         << "nfdi4culture-point-cloud/cube-ply-1.0_ascii-unmodified-unknown.ply" << 8 << 0;

@@ -105,9 +105,9 @@ QString GltfAccessors::place(int index, GltfBytes &bytes, qint64 &stride)
     }
     // The last element ends at byteOffset + (count - 1) * stride + elementSize.
     const qint64 room = view->size - elementSize;
-    const bool fits = accessor.count == 0 ||
-                      (accessor.byteOffset <= room &&
-                       accessor.count - 1 <= (room - accessor.byteOffset) / stride);
+    const bool fits =
+        accessor.count == 0 || (accessor.byteOffset <= room &&
+                                accessor.count - 1 <= (room - accessor.byteOffset) / stride);
     if (!fits)
         return QStringLiteral("%1 (%2 elements of %3 bytes from byte %4, %5 apart) reaches past "
                               "the end of buffer view %6 (%7 bytes)")
@@ -217,8 +217,8 @@ QString GltfAccessors::applySparse(int index, int components, float *out)
     const auto holds = [](const GltfBytes &view, qint64 offset, qint64 count, qint64 size) {
         return offset <= view.size && count <= (view.size - offset) / size;
     };
-    if (sparse.count > accessor.count || !holds(*indexView, sparse.indicesOffset, sparse.count,
-                                                indexSize) ||
+    if (sparse.count > accessor.count ||
+        !holds(*indexView, sparse.indicesOffset, sparse.count, indexSize) ||
         !holds(*valueView, sparse.valuesOffset, sparse.count, valueSize))
         return QStringLiteral("%1 has a sparse part of %2 elements that its buffer views do not "
                               "hold")
@@ -244,8 +244,8 @@ QString GltfAccessors::applySparse(int index, int components, float *out)
                 .arg(accessorName(index))
                 .arg(element)
                 .arg(accessor.count);
-        std::memcpy(&out[size_t(element) * size_t(components)], &values[size_t(i) * size_t(components)],
-                    size_t(components) * sizeof(float));
+        std::memcpy(&out[size_t(element) * size_t(components)],
+                    &values[size_t(i) * size_t(components)], size_t(components) * sizeof(float));
     }
     return {};
 }

@@ -3,12 +3,18 @@
 #include "mesh/filestream.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QUrl>
 
 namespace {
 
 std::optional<QByteArray> fileBytes(const QString &path, ReadProgress *progress, QString &error)
 {
+    // A device or a pipe named by a URI would be read without end.
+    if (QFileInfo::exists(path) && !QFileInfo(path).isFile()) {
+        error = QStringLiteral("not a file");
+        return std::nullopt;
+    }
     FileStream stream;
     if (!stream.open(path, progress)) {
         error = stream.errorString();
@@ -73,8 +79,7 @@ std::optional<QByteArray> GltfBuffers::load(int buffer, QString &error)
     if (!bytes) {
         error = QStringLiteral("buffer %1 ('%2') cannot be read: %3")
                     .arg(buffer)
-                    .arg(isDataUri(description.uri) ? QStringLiteral("data URI")
-                                                    : description.uri,
+                    .arg(isDataUri(description.uri) ? QStringLiteral("data URI") : description.uri,
                          why);
     }
     return bytes;

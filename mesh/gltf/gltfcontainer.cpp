@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr quint32 jsonChunk = 0x4E4F534A; // "JSON"
+constexpr quint32 jsonChunk = 0x4E4F534A;   // "JSON"
 constexpr quint32 binaryChunk = 0x004E4942; // "BIN\0"
 constexpr qint64 headerSize = 12;
 constexpr qint64 chunkHeaderSize = 8;

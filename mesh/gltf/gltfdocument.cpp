@@ -166,9 +166,9 @@ void DocumentParser::parse(const Json &json)
     }
     if (const Json *required = root.array("extensionsRequired")) {
         for (const Json &extension : *required) {
-            const QString name =
-                extension.is_string() ? QString::fromStdString(extension.get<std::string>())
-                                      : QString::fromStdString(extension.dump());
+            const QString name = extension.is_string()
+                                     ? QString::fromStdString(extension.get<std::string>())
+                                     : QString::fromStdString(extension.dump());
             if (!understood(name)) {
                 fault = QStringLiteral("The file needs the extension '%1', which is not read")
                             .arg(name);
@@ -186,8 +186,7 @@ void DocumentParser::parse(const Json &json)
     forEachElement(root, "images", "Image", fault, [this](GltfObject &object, qsizetype) {
         GltfImage image;
         image.uri = object.string("uri");
-        image.bufferView =
-            object.index("bufferView", document.bufferViews.size(), "buffer view");
+        image.bufferView = object.index("bufferView", document.bufferViews.size(), "buffer view");
         document.images << image;
     });
     forEachElement(root, "textures", "Texture", fault, [this](GltfObject &object, qsizetype) {
@@ -295,11 +294,10 @@ void DocumentParser::accessor(GltfObject &object)
         if (fault.isEmpty() && (!indices.exists() || !sparseData.exists()))
             fault = QStringLiteral("Accessor %1 is sparse without indices or values")
                         .arg(document.accessors.size());
-        if (fault.isEmpty() &&
-            (!componentNamed(indicesComponent, values.indicesComponent) ||
-             values.indicesComponent == GltfComponent::Int8 ||
-             values.indicesComponent == GltfComponent::Int16 ||
-             values.indicesComponent == GltfComponent::Float))
+        if (fault.isEmpty() && (!componentNamed(indicesComponent, values.indicesComponent) ||
+                                values.indicesComponent == GltfComponent::Int8 ||
+                                values.indicesComponent == GltfComponent::Int16 ||
+                                values.indicesComponent == GltfComponent::Float))
             fault = QStringLiteral("Accessor %1 has sparse indices of component type %2")
                         .arg(document.accessors.size())
                         .arg(indicesComponent);

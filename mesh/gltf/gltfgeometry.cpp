@@ -81,9 +81,9 @@ QString GltfGeometryBuilder::add(const GltfInstance &instance)
     const GltfMatrix &matrix = instance.matrix;
     const QList<GltfPrimitive> &primitives = gltf.meshes[instance.mesh].primitives;
     for (qsizetype p = 0; p < primitives.size(); ++p) {
-        const QString error = addPrimitive(
-            primitives[p], QStringLiteral("Mesh %1, primitive %2").arg(instance.mesh).arg(p),
-            matrix);
+        const QString error =
+            addPrimitive(primitives[p],
+                         QStringLiteral("Mesh %1, primitive %2").arg(instance.mesh).arg(p), matrix);
         if (!error.isEmpty())
             return error;
     }
@@ -91,8 +91,7 @@ QString GltfGeometryBuilder::add(const GltfInstance &instance)
 }
 
 bool GltfGeometryBuilder::attribute(const GltfPrimitive &primitive, const QString &key,
-                                    int components, qint64 vertexCount, float *out,
-                                    QString &error)
+                                    int components, qint64 vertexCount, float *out, QString &error)
 {
     const auto decoded = draco.attributes.constFind(key);
     if (decoded != draco.attributes.cend()) {
@@ -141,7 +140,8 @@ int GltfGeometryBuilder::materialFor(int gltfMaterial)
                         gltfUriBytes(picture.uri, folder, nullptr, error))
                     material.textureData = *bytes;
             } else if (QFileInfo(gltfUriPath(picture.uri, folder)).isFile()) {
-                material.textureFile = QFileInfo(gltfUriPath(picture.uri, folder)).absoluteFilePath();
+                material.textureFile =
+                    QFileInfo(gltfUriPath(picture.uri, folder)).absoluteFilePath();
             } else {
                 error = QStringLiteral("'%1' not found").arg(picture.uri);
             }
@@ -249,7 +249,8 @@ QString GltfGeometryBuilder::addPrimitive(const GltfPrimitive &primitive, const 
     const GltfMaterial *material =
         primitive.material >= 0 ? &gltf.materials[primitive.material] : nullptr;
     const bool textured = !isPoints && material && material->baseColorTexture >= 0;
-    const QString texCoordKey = QStringLiteral("TEXCOORD_%1").arg(material ? material->texCoord : 0);
+    const QString texCoordKey =
+        QStringLiteral("TEXCOORD_%1").arg(material ? material->texCoord : 0);
     QString error;
     draco = GltfDracoPrimitive();
     if (primitive.draco) {
@@ -348,9 +349,10 @@ MeshReadResult GltfGeometryBuilder::finish()
         result.geometry = std::move(triangles);
         // A material makes a difference only with a colour or a texture.
         const QList<MeshMaterial> &materials = result.geometry.materials;
-        const bool plain = std::all_of(materials.cbegin(), materials.cend(), [](const MeshMaterial &m) {
-            return !m.hasTexture() && m.baseColor == QVector3D(1, 1, 1);
-        });
+        const bool plain =
+            std::all_of(materials.cbegin(), materials.cend(), [](const MeshMaterial &m) {
+                return !m.hasTexture() && m.baseColor == QVector3D(1, 1, 1);
+            });
         if (plain) {
             result.geometry.materials.clear();
             result.geometry.materialRanges.clear();

@@ -42,7 +42,8 @@ private:
     QString folder;
     GltfDracoPrimitive draco; // of the primitive being added, when it is compressed
     MeshGeometry triangles;
-    MeshGeometry points; // a point cloud's, kept apart until it is known whether there are triangles
+    MeshGeometry
+        points; // a point cloud's, kept apart until it is known whether there are triangles
     QHash<int, int> materialIndex; // glTF material (-1 for none) to ours
     QStringList warnings;
     qsizetype lineCount = 0;

@@ -41,8 +41,7 @@ int GltfObject::index(const char *key, qsizetype count, const char *listName, bo
             fail(QStringLiteral("has no '%1'").arg(QLatin1String(key)));
         return -1;
     }
-    if (!value->is_number_integer() || value->get<qint64>() < 0 ||
-        value->get<qint64>() >= count) {
+    if (!value->is_number_integer() || value->get<qint64>() < 0 || value->get<qint64>() >= count) {
         fail(QStringLiteral("refers to %1 %2, but there are %3")
                  .arg(QLatin1String(listName), QString::fromStdString(value->dump()))
                  .arg(count));
@@ -109,7 +108,8 @@ QList<double> GltfObject::numbers(const char *key, qsizetype size, const QList<d
     if (!value)
         return fallback;
     if (!value->is_array() || qsizetype(value->size()) != size) {
-        fail(QStringLiteral("'%1' is not an array of %2 numbers").arg(QLatin1String(key)).arg(size));
+        fail(
+            QStringLiteral("'%1' is not an array of %2 numbers").arg(QLatin1String(key)).arg(size));
         return fallback;
     }
     QList<double> result;

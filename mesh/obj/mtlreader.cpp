@@ -19,10 +19,9 @@ struct TextureOption
 };
 
 constexpr TextureOption textureOptions[] = {
-    {"-blendu", 1, 1}, {"-blendv", 1, 1}, {"-bm", 1, 1},   {"-boost", 1, 1},
-    {"-cc", 1, 1},     {"-clamp", 1, 1},  {"-imfchan", 1, 1}, {"-mm", 2, 2},
-    {"-o", 1, 3},      {"-s", 1, 3},      {"-t", 1, 3},    {"-texres", 1, 1},
-    {"-type", 1, 1},
+    {"-blendu", 1, 1}, {"-blendv", 1, 1},  {"-bm", 1, 1},   {"-boost", 1, 1}, {"-cc", 1, 1},
+    {"-clamp", 1, 1},  {"-imfchan", 1, 1}, {"-mm", 2, 2},   {"-o", 1, 3},     {"-s", 1, 3},
+    {"-t", 1, 3},      {"-texres", 1, 1},  {"-type", 1, 1},
 };
 
 const TextureOption *textureOption(const QByteArray &word)
@@ -84,8 +83,8 @@ void MtlParser::statement(const char *begin, const char *end, int lineNumber)
     if (keyword != "Kd" && keyword != "map_Kd")
         return; // the other properties do not change how a scan is shown
     if (!current) {
-        warn(QStringLiteral("'%1' before any 'newmtl'").arg(QString::fromUtf8(keyword)),
-             lineNumber, column);
+        warn(QStringLiteral("'%1' before any 'newmtl'").arg(QString::fromUtf8(keyword)), lineNumber,
+             column);
         return;
     }
     if (keyword == "Kd")
@@ -149,7 +148,8 @@ void MtlParser::diffuseTexture(ObjWords &words, int lineNumber)
              lineNumber, 1);
     const QString file = findReferencedFile(directory, name);
     if (file.isEmpty()) {
-        warnings << QStringLiteral("Texture '%1' of material '%2' not found").arg(name, current->name);
+        warnings
+            << QStringLiteral("Texture '%1' of material '%2' not found").arg(name, current->name);
         return;
     }
     current->textureFile = file;
@@ -174,8 +174,7 @@ void readMtl(const QString &path, const QString &shownName, QHash<QString, MeshM
     for (int lineNumber = 1; p < end; ++lineNumber) {
         const char *newline = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
         const char *lineEnd = newline ? newline : end;
-        parser.statement(p, lineEnd > p && lineEnd[-1] == '\r' ? lineEnd - 1 : lineEnd,
-                         lineNumber);
+        parser.statement(p, lineEnd > p && lineEnd[-1] == '\r' ? lineEnd - 1 : lineEnd, lineNumber);
         p = newline ? newline + 1 : end;
     }
 }

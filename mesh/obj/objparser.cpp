@@ -88,8 +88,8 @@ bool ObjParser::numbers(ObjWords &words, int lineNumber, float *values, int fewe
                         words.column());
     }
     if (count < fewest)
-        return fail(QStringLiteral("Too few numbers (%1 of %2)").arg(count).arg(fewest),
-                    lineNumber, words.column());
+        return fail(QStringLiteral("Too few numbers (%1 of %2)").arg(count).arg(fewest), lineNumber,
+                    words.column());
     if (words.next())
         return fail(QStringLiteral("Too many numbers"), lineNumber, words.column());
     return true;
@@ -277,8 +277,8 @@ MeshReadResult ObjParser::finish()
     warnings << libraryWarnings;
     const qsizetype positionCount = positions.size();
     endRange();
-    const QList<int> splitPositions = corners.finish(
-        positionCount, texCoords, geometry.indices, geometry.texCoords, geometry.positionIds);
+    const QList<int> splitPositions = corners.finish(positionCount, texCoords, geometry.indices,
+                                                     geometry.texCoords, geometry.positionIds);
     texCoords = QList<QVector2D>();
     geometry.vertices = std::move(positions);
     if (colours.isEmpty())

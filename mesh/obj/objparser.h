@@ -37,8 +37,7 @@ private:
     bool texCoord(ObjWords &words, int lineNumber);
     bool normal(ObjWords &words, int lineNumber);
     bool face(ObjWords &words, int lineNumber);
-    bool numbers(ObjWords &words, int lineNumber, float *values, int fewest, int most,
-                 int &count);
+    bool numbers(ObjWords &words, int lineNumber, float *values, int fewest, int most, int &count);
     void materialLibrary(ObjWords &words);
     void useMaterial(ObjWords &words, int lineNumber);
     void endRange();

@@ -32,9 +32,8 @@ QString findReferencedFile(const QString &directory, const QString &name)
     if (path.isEmpty())
         return {};
     const bool windowsDrive = path.size() > 2 && path[1] == QLatin1Char(':');
-    const QString written = QDir::isAbsolutePath(path) || windowsDrive
-                                ? path
-                                : QDir(directory).filePath(path);
+    const QString written =
+        QDir::isAbsolutePath(path) || windowsDrive ? path : QDir(directory).filePath(path);
     if (isFile(written))
         return QDir::cleanPath(written);
     for (const QString &candidate :

@@ -63,8 +63,8 @@ public:
             const char *end = newline > begin && newline[-1] == '\r' ? newline - 1 : newline;
             const qsizetype consumed = std::min<qsizetype>(newline + 1 - begin, stream.available());
             ++lineNumber;
-            const bool ok = end > begin && end[-1] == '\\' ? continued(begin, end - 1)
-                                                           : take(begin, end);
+            const bool ok =
+                end > begin && end[-1] == '\\' ? continued(begin, end - 1) : take(begin, end);
             stream.consume(consumed);
             if (!ok)
                 return false;
@@ -87,8 +87,8 @@ private:
             return parser.statement(begin, end, lineNumber);
         pending.append(begin, end - begin);
         const QByteArray statement = std::exchange(pending, {});
-        return parser.statement(statement.constData(),
-                                statement.constData() + statement.size(), firstLine);
+        return parser.statement(statement.constData(), statement.constData() + statement.size(),
+                                firstLine);
     }
 
     FileStream &stream;

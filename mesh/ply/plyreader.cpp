@@ -2,7 +2,6 @@
 
 #include "mesh/filestream.h"
 #include "mesh/finitetriangles.h"
-#include "mesh/texcoordseams.h"
 #include "mesh/mesh.h"
 #include "mesh/ply/plyheader.h"
 #include "mesh/ply/plysource.h"
@@ -11,6 +10,7 @@
 #include "mesh/ply/plyvertexreader.h"
 #include "mesh/ply/plyvertexthread.h"
 #include "mesh/readprogress.h"
+#include "mesh/texcoordseams.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -81,11 +81,10 @@ QString readOtherElement(FileStream &stream, PlyFormat format, const PlyElement 
 // Whether the file holds triangles: a file of vertices alone is a point cloud.
 bool hasSurface(const PlyHeader &header)
 {
-    return std::any_of(header.elements.cbegin(), header.elements.cend(),
-                       [](const PlyElement &element) {
-                           return (element.name == "face" || element.name == "tristrips") &&
-                                  element.count > 0;
-                       });
+    return std::any_of(
+        header.elements.cbegin(), header.elements.cend(), [](const PlyElement &element) {
+            return (element.name == "face" || element.name == "tristrips") && element.count > 0;
+        });
 }
 
 // Where the faces hold texture coordinates per corner and nothing else holds triangles, they are
@@ -98,27 +97,32 @@ bool facesHoldTexCoords(const PlyHeader &header)
            PlySurfaceReader(*faces, PlySurfaceReader::Kind::Faces).hasTexCoords();
 }
 
-// The texture that "comment TextureFile NAME" names, beside the file; its material's triangles
-// are all. A texture not found is a warning.
-void addTexture(const QString &fileName, const PlyHeader &header, MeshReadResult &result)
+// The texture that "comment TextureFile NAME" names, beside the file: empty when there is none.
+// Texture coordinates mean something only with a texture, so a texture that is not found is a
+// warning, and the coordinates are left unread.
+QString textureFile(const QString &fileName, const PlyHeader &header, QStringList &warnings)
 {
     for (const QByteArray &comment : header.comments) {
         if (!comment.startsWith("TextureFile "))
             continue;
         const QString name = QString::fromUtf8(comment.mid(int(sizeof "TextureFile")).trimmed());
         const QFileInfo texture(QFileInfo(fileName).dir(), name);
-        if (!texture.isFile()) {
-            result.warnings.append(QStringLiteral("Texture '%1' not found").arg(name));
-            return;
-        }
-        MeshGeometry &geometry = result.geometry;
-        MeshMaterial material;
-        material.name = name;
-        material.textureFile = texture.absoluteFilePath();
-        geometry.materials = {material};
-        geometry.materialRanges = {{0, int(geometry.indices.size() / 3), 0}};
-        return;
+        if (texture.isFile())
+            return texture.absoluteFilePath();
+        warnings.append(QStringLiteral("Texture '%1' not found").arg(name));
+        return {};
     }
+    return {};
+}
+
+// The texture as the material of all triangles.
+void addTexture(const QString &texture, MeshGeometry &geometry)
+{
+    MeshMaterial material;
+    material.name = QFileInfo(texture).fileName();
+    material.textureFile = texture;
+    geometry.materials = {material};
+    geometry.materialRanges = {{0, int(geometry.indices.size() / 3), 0}};
 }
 
 // ASCII vertex elements this large are read on a second thread.
@@ -134,8 +138,9 @@ std::optional<QString> readBody(const QString &fileName, FileStream &stream,
     const PlyElement *vertexElement = header.element("vertex");
     PlyVertexReader vertexReader;
     const bool pointCloud = !hasSurface(header);
+    const QString texture = textureFile(fileName, header, result.warnings);
     if (vertexElement) {
-        const QString error = vertexReader.prepare(*vertexElement, pointCloud);
+        const QString error = vertexReader.prepare(*vertexElement, pointCloud, !texture.isEmpty());
         if (!error.isEmpty())
             return error;
     }
@@ -145,7 +150,9 @@ std::optional<QString> readBody(const QString &fileName, FileStream &stream,
     QList<QVector3D> vertexTexCoords; // (u, v, 0)
     QList<QVector2D> cornerTexCoords;
     QList<QVector2D> *faceTexCoords =
-        !vertexReader.hasTexCoords() && facesHoldTexCoords(header) ? &cornerTexCoords : nullptr;
+        !texture.isEmpty() && !vertexReader.hasTexCoords() && facesHoldTexCoords(header)
+            ? &cornerTexCoords
+            : nullptr;
     PlyVertexThread vertices;
     FileStream rest;
     FileStream *current = &stream;
@@ -153,12 +160,12 @@ std::optional<QString> readBody(const QString &fileName, FileStream &stream,
     QString error;
     for (const PlyElement &element : header.elements) {
         if (&element == vertexElement) {
-            verticesInThread =
-                vertexThread && &element != &header.elements.last() &&
-                header.format == PlyFormat::Ascii && stream.seekable() && stream.sizeKnown() &&
-                stream.remaining() > vertexThreadBytes && std::thread::hardware_concurrency() > 1 &&
-                vertices.start(fileName, stream, vertexReader, vertexCount, geometry,
-                               vertexTexCoords, rest);
+            verticesInThread = vertexThread && &element != &header.elements.last() &&
+                               header.format == PlyFormat::Ascii && stream.seekable() &&
+                               stream.sizeKnown() && stream.remaining() > vertexThreadBytes &&
+                               std::thread::hardware_concurrency() > 1 &&
+                               vertices.start(fileName, stream, vertexReader, vertexCount, geometry,
+                                              vertexTexCoords, rest);
             if (verticesInThread) {
                 current = &rest;
                 continue;
@@ -183,17 +190,17 @@ std::optional<QString> readBody(const QString &fileName, FileStream &stream,
     sink.finish();
     if (vertexReader.hasTexCoords()) {
         geometry.texCoords.resize(vertexTexCoords.size());
-        std::transform(vertexTexCoords.cbegin(), vertexTexCoords.cend(),
-                       geometry.texCoords.begin(), [](const QVector3D &uv) { return uv.toVector2D(); });
+        std::transform(vertexTexCoords.cbegin(), vertexTexCoords.cend(), geometry.texCoords.begin(),
+                       [](const QVector3D &uv) { return uv.toVector2D(); });
     } else if (faceTexCoords) {
         splitAtTexCoordSeams(geometry, cornerTexCoords);
     }
     if (!pointCloud || geometry.normals.size() != geometry.vertices.size())
         geometry.normals = QList<QVector3D>();
     if (!geometry.texCoords.isEmpty()) {
-        addTexture(fileName, header, result);
+        addTexture(texture, geometry);
         // Without colours of its own a textured mesh shows its texture as it is.
-        if (!geometry.materials.isEmpty() && vertexElement->propertyIndex("red") < 0)
+        if (vertexElement->propertyIndex("red") < 0)
             std::fill(geometry.colors.begin(), geometry.colors.end(), QVector3D(1, 1, 1));
     }
     if (sink.skippedFaces() > 0)

@@ -24,8 +24,7 @@ bool readCorners(Source &source, PlyScalar type, qint64 count, std::vector<qint6
 }
 
 // The texture coordinates of a face's fan (0, i, i + 1), as the sink fans its corners.
-void appendFanTexCoords(const std::vector<double> &values, size_t corners,
-                        QList<QVector2D> &out)
+void appendFanTexCoords(const std::vector<double> &values, size_t corners, QList<QVector2D> &out)
 {
     const bool whole = values.size() == 2 * corners;
     const auto corner = [&](size_t i) {

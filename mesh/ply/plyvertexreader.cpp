@@ -53,7 +53,8 @@ template <bool BigEndian> ColumnExtractor columnExtractor(PlyScalar type, bool c
 
 } // namespace
 
-QString PlyVertexReader::prepare(const PlyElement &vertexElement, bool withNormals)
+QString PlyVertexReader::prepare(const PlyElement &vertexElement, bool withNormals,
+                                 bool withTexCoords)
 {
     element = &vertexElement;
     targets = QList<Target>(vertexElement.properties.size());
@@ -64,7 +65,7 @@ QString PlyVertexReader::prepare(const PlyElement &vertexElement, bool withNorma
     texCoords = false;
     for (const auto &names : texCoordNames) {
         const int u = scalar(names[0]), v = scalar(names[1]);
-        if (u >= 0 && v >= 0 && !texCoords) {
+        if (withTexCoords && u >= 0 && v >= 0 && !texCoords) {
             targets[u].component = firstTexCoord;
             targets[v].component = firstTexCoord + 1;
             texCoords = true;
@@ -173,8 +174,7 @@ bool PlyVertexReader::readRecords(Source &source, qint64 records, QList<QVector3
             if (target.component < firstColour)
                 vertex[target.component] = float(value);
             else if (target.component >= firstTexCoord)
-                outputs[target.component / 3][position.record][target.component % 3] =
-                    float(value);
+                outputs[target.component / 3][position.record][target.component % 3] = float(value);
             else if (target.byteColour)
                 colour[target.component - firstColour] = plyByteFractions[int(value)];
             else
@@ -190,8 +190,8 @@ bool PlyVertexReader::readRecords(Source &source, qint64 records, QList<QVector3
 }
 
 template <bool BigEndian>
-bool PlyVertexReader::readFixedRecords(FileStream &stream, qint64 records,
-                                       QList<QVector3D> **lists, PlyPosition &position) const
+bool PlyVertexReader::readFixedRecords(FileStream &stream, qint64 records, QList<QVector3D> **lists,
+                                       PlyPosition &position) const
 {
     struct Column
     {

@@ -10,14 +10,15 @@
 class FileStream;
 
 // Reads the "vertex" element: positions from "x", "y" and "z", colours from "red", "green" and
-// "blue", texture coordinates from "s" and "t" (or "u" and "v", or "texture_u" and
-// "texture_v"), whatever their order and types; normals from "nx", "ny" and "nz" when asked to.
+// "blue", whatever their order and types; when asked to, texture coordinates from "s" and "t"
+// (or "u" and "v", or "texture_u" and "texture_v") and normals from "nx", "ny" and "nz".
 // Vertices without colour properties are black.
 class PlyVertexReader
 {
 public:
     // Empty when the element can be read, else why not.
-    QString prepare(const PlyElement &vertexElement, bool withNormals = false);
+    QString prepare(const PlyElement &vertexElement, bool withNormals = false,
+                    bool withTexCoords = false);
     bool hasTexCoords() const { return texCoords; }
     // Reads the element's records from the stream into the vertices, colours, normals (when
     // asked for and present) and texture coordinates (when present, as (u, v, 0)).

@@ -67,8 +67,7 @@ PlyVertexThread::~PlyVertexThread()
 
 bool PlyVertexThread::start(const QString &fileName, FileStream &stream,
                             const PlyVertexReader &reader, qint64 vertexCount,
-                            MeshGeometry &geometry, QList<QVector3D> &texCoords,
-                            FileStream &rest)
+                            MeshGeometry &geometry, QList<QVector3D> &texCoords, FileStream &rest)
 {
     // The element may start at the line end of the one before it.
     if (!rest.open(fileName, stream.progress()) || !rest.skip(stream.position()) ||
