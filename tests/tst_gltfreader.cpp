@@ -160,6 +160,7 @@ private slots:
     void faults_data();
     void faults();
     void jsonAndBinaryAgree();
+    void emptyPrimitive();
     void normalizedAndSparseAccessors();
     void nodeTransforms();
     void textureInsideTheFile_data();
@@ -285,6 +286,18 @@ void TestGltfReader::jsonAndBinaryAgree()
         QCOMPARE(result->geometry.colors, QList<QVector3D>(3, QVector3D(1, 1, 1)));
         QVERIFY(result->geometry.materials.isEmpty());
     }
+}
+
+void TestGltfReader::emptyPrimitive()
+{
+    // Nothing to copy into lists that have no room yet (found by fuzzing).
+    GltfFixture fixture = triangle();
+    fixture.set("accessors/0/count", 0);
+    fixture.set("accessors/1/count", 0);
+    const MeshReadResult result = readGltf(write(QStringLiteral("empty.glb"), fixture.glb()));
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QVERIFY(result.geometry.vertices.isEmpty());
+    QVERIFY(result.geometry.indices.isEmpty());
 }
 
 void TestGltfReader::normalizedAndSparseAccessors()

@@ -50,7 +50,8 @@ void readElements(const char *bytes, qint64 stride, qint64 count, int components
     // Floats lying packed, in the machine's byte order, are copied as they are.
     if constexpr (std::is_same_v<T, float> && Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
         if (stride == qint64(sizeof(float)) * components && components == outComponents) {
-            std::memcpy(out, bytes, size_t(count) * size_t(stride));
+            if (count > 0) // an empty list has no data to copy to
+                std::memcpy(out, bytes, size_t(count) * size_t(stride));
             return;
         }
     }
@@ -187,7 +188,8 @@ QString GltfAccessors::indices(int index, quint32 *out)
         using T = decltype(sample);
         if constexpr (std::is_same_v<T, quint32> && Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
             if (stride == 4) {
-                std::memcpy(out, bytes.data, size_t(accessor.count) * 4);
+                if (accessor.count > 0)
+                    std::memcpy(out, bytes.data, size_t(accessor.count) * 4);
                 return;
             }
         }
