@@ -34,6 +34,30 @@ heightfield() {
   echo "$data/$name"
 }
 
+# Prints the path of the textured height field of SIZE in FORMAT (obj, glb, ply-le, ply-ascii),
+# as photogrammetry exports it (the texture beside OBJ and PLY, inside GLB), generating it first.
+texturedfield() {
+  local size=$1 format=$2 name
+  case $format in
+    obj) name="textured-field-$size.obj" ;;
+    glb) name="textured-field-$size.glb" ;;
+    ply-le) name="textured-field-$size-le.ply" ;;
+    ply-ascii) name="textured-field-$size-ascii.ply" ;;
+    *) echo "unknown format $format" >&2; return 1 ;;
+  esac
+  if [ ! -f "$data/$name" ]; then
+    mkdir -p "$data"
+    # The texture (and an OBJ's material library) are named after the file: generated under the
+    # final name in a folder of their own, then moved beside the others.
+    local partial="$data/partial-$size-$format"
+    rm -rf "$partial" && mkdir -p "$partial"
+    "$build/generators/orvanex-generate" textured-heightfield \
+      --triangles $(( ${size%M} * 1000000 )) --format "$format" "$partial/$name" >&2
+    mv "$partial"/* "$data/" && rmdir "$partial"
+  fi
+  echo "$data/$name"
+}
+
 # Runs the command with a display: under xvfb-run unless there is one already.
 with_display() {
   if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then

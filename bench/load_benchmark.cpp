@@ -6,11 +6,13 @@
 #include "files/meshloader.h"
 #include "mesh/mesh.h"
 
+#include <QBuffer>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -224,6 +226,39 @@ void printRow(const QString &file, const FileResult &result)
     std::fflush(stdout);
 }
 
+// Bytes of the textures of a mesh file once decoded, as the program holds them (four per pixel).
+qint64 decodedTextureBytes(const QString &file)
+{
+    const MeshReadResult read = readMeshFile(file);
+    qint64 bytes = 0;
+    for (const MeshMaterial &material : read.geometry.materials) {
+        QByteArray data = material.textureData;
+        QBuffer buffer(&data);
+        QImageReader reader;
+        if (!material.textureFile.isEmpty())
+            reader.setFileName(material.textureFile);
+        else
+            reader.setDevice(&buffer);
+        const QSize size = reader.size();
+        bytes += 4 * qint64(qMax(size.width(), 0)) * qMax(size.height(), 0);
+    }
+    return bytes;
+}
+
+// The second file's orvanex time and peak memory over the first's; the memory also over the
+// first's plus the second's decoded textures.
+void printPair(const QString &first, const FileResult &a, const QString &second,
+               const FileResult &b)
+{
+    const qint64 texture = decodedTextureBytes(second);
+    std::printf("%s / %s: time %.2fx, peak memory %.2fx, over the first's plus %.1f MB of decoded "
+                "texture %.2fx\n",
+                qPrintable(QFileInfo(second).fileName()), qPrintable(QFileInfo(first).fileName()),
+                b.ours / a.ours, double(b.peakResidentBytes) / double(a.peakResidentBytes),
+                double(texture) / 1e6,
+                double(b.peakResidentBytes) / double(a.peakResidentBytes + texture));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -252,7 +287,12 @@ int main(int argc, char *argv[])
         QStringLiteral("timeout"),
         QStringLiteral("Seconds after which another tool's run is given up (default 120)."),
         QStringLiteral("S"), QStringLiteral("120"));
-    parser.addOptions({runsOption, orvanexOption, aloneOption, timeoutOption});
+    const QCommandLineOption pairOption(
+        QStringLiteral("pair"),
+        QStringLiteral("After the table, the second file's time and peak memory over the "
+                       "first's (files counted from 1; repeatable)."),
+        QStringLiteral("A:B"));
+    parser.addOptions({runsOption, orvanexOption, aloneOption, timeoutOption, pairOption});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Mesh files."),
                                  QStringLiteral("FILE..."));
     parser.process(application);
@@ -269,16 +309,33 @@ int main(int argc, char *argv[])
         return 2;
     }
 
+    QList<std::pair<int, int>> pairs;
+    for (const QString &pair : parser.values(pairOption)) {
+        const int first = pair.section(QLatin1Char(':'), 0, 0).toInt();
+        const int second = pair.section(QLatin1Char(':'), 1, 1).toInt();
+        if (first < 1 || second < 1 || first > files.size() || second > files.size()) {
+            std::fprintf(stderr, "--pair %s: two file numbers from 1 to %lld\n", qPrintable(pair),
+                         qint64(files.size()));
+            return 2;
+        }
+        pairs.append({first - 1, second - 1});
+    }
+
     const QList<OtherTool> others =
         parser.isSet(aloneOption) ? QList<OtherTool>() : installedOtherTools();
     printHeader(others);
     int status = 0;
+    QList<std::optional<FileResult>> results;
     for (const QString &file : files) {
-        const std::optional<FileResult> result = measure(file, orvanex, runs, others, timeout);
-        if (result)
-            printRow(file, *result);
+        results.append(measure(file, orvanex, runs, others, timeout));
+        if (results.last())
+            printRow(file, *results.last());
         else
             status = 1;
+    }
+    for (const auto &[first, second] : std::as_const(pairs)) {
+        if (results[first] && results[second])
+            printPair(files[first], *results[first], files[second], *results[second]);
     }
     return status;
 }

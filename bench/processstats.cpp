@@ -1,6 +1,8 @@
 #include "bench/processstats.h"
 
 #include <QByteArrayList>
+#include <QFileInfo>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -69,7 +71,17 @@ ProcessStats runProcess(const QStringList &command, const ProcessOptions &option
     ProcessStats stats;
     if (command.isEmpty())
         return stats;
+    // A child spawned from this process starts with this process's peak resident size as its
+    // own (Linux keeps it across exec), and benchmarks that load meshes in process have a large
+    // one. GNU time reports the peak of a child it forks from its own small image.
+    const QString timer = QStringLiteral("/usr/bin/time");
+    QTemporaryFile peakFile;
+    const bool timed = QFileInfo(timer).isExecutable() && peakFile.open();
     QByteArrayList arguments;
+    if (timed)
+        arguments << timer.toLocal8Bit() << "-f"
+                  << "%M"
+                  << "-o" << peakFile.fileName().toLocal8Bit();
     for (const QString &argument : command)
         arguments << argument.toLocal8Bit();
     QByteArrayList variables = childEnvironment(options.environment);
@@ -85,15 +97,23 @@ ProcessStats runProcess(const QStringList &command, const ProcessOptions &option
     posix_spawn_file_actions_addopen(&actions, 2, error.constData(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
 
+    // A group of its own, so that a child that runs out of time goes with the program it runs.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+
     const auto start = std::chrono::steady_clock::now();
     pid_t child = 0;
-    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+    const int spawned =
+        posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
     if (spawned != 0)
         return stats;
 
     if (!awaitEnd(child, options.timeoutSeconds)) {
-        kill(child, SIGKILL);
+        kill(-child, SIGKILL);
         stats.timedOut = true;
     }
     int status = 0;
@@ -109,6 +129,12 @@ ProcessStats runProcess(const QStringList &command, const ProcessOptions &option
     stats.started = true;
     stats.seconds = std::chrono::duration<double>(end - start).count();
     stats.peakResidentBytes = qint64(usage.ru_maxrss) * 1024; // Linux counts kibibytes
+    if (timed) {
+        bool read = false;
+        const qint64 kibibytes = peakFile.readAll().trimmed().split('\n').last().toLongLong(&read);
+        if (read)
+            stats.peakResidentBytes = kibibytes * 1024;
+    }
     if (WIFEXITED(status))
         stats.exitStatus = WEXITSTATUS(status);
     else if (WIFSIGNALED(status))

@@ -1,7 +1,9 @@
 #include "files/meshfile.h"
 
+#include "mesh/gltf/gltfreader.h"
 #include "mesh/mesh.h"
 #include "mesh/meshloaders.h"
+#include "mesh/obj/objreader.h"
 #include "mesh/ply/plyreader.h"
 #include "mesh/stl/stlreader.h"
 
@@ -9,8 +11,13 @@
 
 MeshReadResult readMeshFile(const QString &fileName, ReadProgress *progress)
 {
-    if (QFileInfo(fileName).suffix().toLower() == QLatin1String("ply"))
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (suffix == QLatin1String("ply"))
         return readPly(fileName, progress);
+    if (suffix == QLatin1String("obj"))
+        return readObj(fileName, progress);
+    if (suffix == QLatin1String("gltf") || suffix == QLatin1String("glb"))
+        return readGltf(fileName, progress);
     return readStl(fileName, progress);
 }
 

@@ -8,8 +8,9 @@
 class Mesh;
 class ReadProgress;
 
-// Reads a mesh file as the Open command does: PLY when the suffix is "ply" in any case, else
-// STL. `progress`, when given, follows and may cancel the read.
+// Reads a mesh file as the Open command does, by its suffix in any letter case: "ply" PLY, "obj"
+// OBJ, "gltf" and "glb" glTF, any other STL. `progress`, when given, follows and may cancel the
+// read.
 MeshReadResult readMeshFile(const QString &fileName, ReadProgress *progress = nullptr);
 
 // Reads a mesh file into `mesh`. 0 on success, 1 on failure (the mesh then is unchanged);

@@ -52,7 +52,7 @@ void MeshLoader::run(Job &job, const Reader &read)
 {
     MeshReadResult result = read(job.result.fileName, &job.progress);
     if (result.ok() && !job.progress.cancelled())
-        job.result.mesh.setGeometry(std::move(result.geometry));
+        result.warnings << job.result.mesh.setGeometryAndTextures(std::move(result.geometry));
     job.result.error = result.error;
     job.result.warnings = result.warnings;
     // The destructor joins this thread before the loader goes, and Qt drops what is still posted

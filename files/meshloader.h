@@ -12,7 +12,8 @@
 #include <list>
 #include <thread>
 
-// A mesh read on a worker thread with all its derived data, for the GUI's mesh to take over.
+// A mesh read on a worker thread with all its derived data and decoded textures, for the GUI's
+// mesh to take over.
 struct LoadedMesh
 {
     QString fileName;

@@ -13,9 +13,27 @@
 
 namespace {
 
-QString pathOf(int fd)
+// The descriptor under `name` in a folder of the fuzzer's own: readers look for the files a mesh
+// names beside it, and beside /proc/self/fd/N they would find the process's other descriptors,
+// its standard output among them.
+QString pathOf(int fd, const char *name)
 {
-    return QStringLiteral("/proc/self/fd/%1").arg(fd);
+    static const QByteArray folder = [] {
+        QByteArray pattern = "/tmp/orvanex-fuzz-XXXXXX";
+        if (!mkdtemp(pattern.data())) {
+            std::perror("fuzz folder");
+            std::abort();
+        }
+        return pattern;
+    }();
+    const QByteArray link = folder + '/' + name;
+    unlink(link.constData());
+    if (symlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(),
+                link.constData()) != 0) {
+        std::perror("fuzz input link");
+        std::abort();
+    }
+    return QString::fromLatin1(link);
 }
 
 // The bytes as a regular file: in memory, rewritten for every input.
@@ -27,7 +45,7 @@ QString asFile(const std::uint8_t *data, std::size_t size)
         std::perror("fuzz input file");
         std::abort();
     }
-    return pathOf(fd);
+    return pathOf(fd, "input");
 }
 
 // The bytes as a pipe whose writer has finished; -1 when they do not fit its buffer.
@@ -59,7 +77,11 @@ bool agree(const MeshReadResult &a, const MeshReadResult &b)
     return a.error == b.error && a.warnings == b.warnings &&
            (!a.ok() || (sameBytes(a.geometry.vertices, b.geometry.vertices) &&
                         sameBytes(a.geometry.colors, b.geometry.colors) &&
-                        sameBytes(a.geometry.indices, b.geometry.indices)));
+                        sameBytes(a.geometry.indices, b.geometry.indices) &&
+                        sameBytes(a.geometry.texCoords, b.geometry.texCoords) &&
+                        sameBytes(a.geometry.positionIds, b.geometry.positionIds) &&
+                        sameBytes(a.geometry.normals, b.geometry.normals) &&
+                        a.geometry.materialRanges == b.geometry.materialRanges));
 }
 
 void describe(const char *source, const MeshReadResult &result)
@@ -77,7 +99,7 @@ int fuzzLoad(const std::uint8_t *data, std::size_t size, MeshReader read)
     MeshReadResult result = read(asFile(data, size), nullptr);
     const int pipe = asPipe(data, size);
     if (pipe >= 0) {
-        const MeshReadResult fromPipe = read(pathOf(pipe), nullptr);
+        const MeshReadResult fromPipe = read(pathOf(pipe, "pipe"), nullptr);
         close(pipe);
         if (!agree(result, fromPipe)) {
             describe("file", result);

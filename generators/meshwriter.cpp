@@ -1,5 +1,8 @@
 #include "generators/meshwriter.h"
 
+#include "generators/bufferedfile.h"
+#include "generators/texturedwriters.h"
+
 #include <QFile>
 #include <QtEndian>
 
@@ -9,68 +12,6 @@
 #include <vector>
 
 namespace {
-
-// Collects bytes in a large buffer and hands them to the file in big blocks: writing tens of
-// millions of small values one call at a time would take minutes.
-class BufferedFile
-{
-public:
-    explicit BufferedFile(const QString &fileName)
-        : file(fileName)
-        , buffer(4 << 20)
-    {}
-
-    bool open()
-    {
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return true;
-        error = file.errorString();
-        return false;
-    }
-    // Why opening or writing failed.
-    QString errorString() const { return error; }
-
-    // Room for at least `bytes` more bytes; returns where to put them, then call commit().
-    char *reserve(size_t bytes)
-    {
-        if (used + bytes > buffer.size())
-            flush();
-        if (bytes > buffer.size())
-            buffer.resize(bytes);
-        return buffer.data() + used;
-    }
-    void commit(char *end) { used = size_t(end - buffer.data()); }
-
-    void append(const char *data, size_t bytes)
-    {
-        char *out = reserve(bytes);
-        std::memcpy(out, data, bytes);
-        commit(out + bytes);
-    }
-    void append(const QByteArray &bytes) { append(bytes.constData(), size_t(bytes.size())); }
-
-    bool finish()
-    {
-        flush();
-        if (error.isEmpty() && !file.flush())
-            error = file.errorString();
-        file.close();
-        return error.isEmpty();
-    }
-
-private:
-    void flush()
-    {
-        if (used > 0 && error.isEmpty() && file.write(buffer.data(), qint64(used)) != qint64(used))
-            error = file.errorString();
-        used = 0;
-    }
-
-    QFile file;
-    std::vector<char> buffer;
-    size_t used = 0;
-    QString error;
-};
 
 template <QSysInfo::Endian order> char *putFloat(char *out, float value)
 {
@@ -98,15 +39,32 @@ bool hasColors(const MeshGeometry &geometry)
     return !geometry.colors.isEmpty();
 }
 
-QByteArray plyHeader(const MeshGeometry &geometry, const char *format)
+bool hasNormals(const MeshGeometry &geometry)
+{
+    return !geometry.normals.isEmpty();
+}
+
+bool hasTexCoords(const MeshGeometry &geometry)
+{
+    return !geometry.texCoords.isEmpty();
+}
+
+QByteArray plyHeader(const MeshGeometry &geometry, const char *format, const QString &texture)
 {
     QByteArray header = "ply\nformat ";
     header += format;
-    header += " 1.0\ncomment written by orvanex-generate\nelement vertex ";
+    header += " 1.0\ncomment written by orvanex-generate\n";
+    if (!texture.isEmpty())
+        header += "comment TextureFile " + texture.toUtf8() + '\n';
+    header += "element vertex ";
     header += QByteArray::number(geometry.vertices.size());
     header += "\nproperty float x\nproperty float y\nproperty float z\n";
     if (hasColors(geometry))
         header += "property uchar red\nproperty uchar green\nproperty uchar blue\n";
+    if (hasTexCoords(geometry))
+        header += "property float s\nproperty float t\n";
+    if (hasNormals(geometry))
+        header += "property float nx\nproperty float ny\nproperty float nz\n";
     header += "element face ";
     header += QByteArray::number(geometry.indices.size() / 3);
     header += "\nproperty list uchar int vertex_indices\nend_header\n";
@@ -114,13 +72,14 @@ QByteArray plyHeader(const MeshGeometry &geometry, const char *format)
 }
 
 template <QSysInfo::Endian order>
-void writePlyBinary(const MeshGeometry &geometry, BufferedFile &out)
+void writePlyBinary(const MeshGeometry &geometry, BufferedFile &out, const QString &texture)
 {
-    out.append(plyHeader(geometry, order == QSysInfo::BigEndian ? "binary_big_endian"
-                                                                : "binary_little_endian"));
+    out.append(plyHeader(
+        geometry, order == QSysInfo::BigEndian ? "binary_big_endian" : "binary_little_endian",
+        texture));
     const bool colors = hasColors(geometry);
     for (qsizetype v = 0; v < geometry.vertices.size(); ++v) {
-        char *p = out.reserve(15);
+        char *p = out.reserve(35);
         const QVector3D &position = geometry.vertices[v];
         p = putFloat<order>(p, position.x());
         p = putFloat<order>(p, position.y());
@@ -130,6 +89,14 @@ void writePlyBinary(const MeshGeometry &geometry, BufferedFile &out)
             *p++ = char(colorByte(color.x()));
             *p++ = char(colorByte(color.y()));
             *p++ = char(colorByte(color.z()));
+        }
+        if (hasTexCoords(geometry)) {
+            p = putFloat<order>(p, geometry.texCoords[v].x());
+            p = putFloat<order>(p, geometry.texCoords[v].y());
+        }
+        if (hasNormals(geometry)) {
+            for (int axis = 0; axis < 3; ++axis)
+                p = putFloat<order>(p, geometry.normals[v][axis]);
         }
         out.commit(p);
     }
@@ -142,15 +109,9 @@ void writePlyBinary(const MeshGeometry &geometry, BufferedFile &out)
     }
 }
 
-// Shortest text that reads back as the same value, independent of the locale.
-template <typename T> char *putNumber(char *out, T value)
+void writePlyAscii(const MeshGeometry &geometry, BufferedFile &out, const QString &texture)
 {
-    return std::to_chars(out, out + 32, value).ptr;
-}
-
-void writePlyAscii(const MeshGeometry &geometry, BufferedFile &out)
-{
-    out.append(plyHeader(geometry, "ascii"));
+    out.append(plyHeader(geometry, "ascii", texture));
     const bool colors = hasColors(geometry);
     for (qsizetype v = 0; v < geometry.vertices.size(); ++v) {
         char *p = out.reserve(128);
@@ -165,6 +126,18 @@ void writePlyAscii(const MeshGeometry &geometry, BufferedFile &out)
             for (int channel = 0; channel < 3; ++channel) {
                 *p++ = ' ';
                 p = putNumber(p, int(colorByte(color[channel])));
+            }
+        }
+        if (hasTexCoords(geometry)) {
+            for (int axis = 0; axis < 2; ++axis) {
+                *p++ = ' ';
+                p = putNumber(p, geometry.texCoords[v][axis]);
+            }
+        }
+        if (hasNormals(geometry)) {
+            for (int axis = 0; axis < 3; ++axis) {
+                *p++ = ' ';
+                p = putNumber(p, geometry.normals[v][axis]);
             }
         }
         *p++ = '\n';
@@ -214,6 +187,10 @@ QString geometryProblem(const MeshGeometry &geometry, MeshFileFormat format)
         return QStringLiteral("the index count is not a multiple of three");
     if (!geometry.colors.isEmpty() && geometry.colors.size() != geometry.vertices.size())
         return QStringLiteral("the colour count differs from the vertex count");
+    if (hasTexCoords(geometry) && geometry.texCoords.size() != geometry.vertices.size())
+        return QStringLiteral("the texture coordinate count differs from the vertex count");
+    if (hasNormals(geometry) && geometry.normals.size() != geometry.vertices.size())
+        return QStringLiteral("the normal count differs from the vertex count");
     if (geometry.vertices.size() > std::numeric_limits<qint32>::max())
         return QStringLiteral("too many vertices for 32-bit indices");
     if (format == MeshFileFormat::StlBinary &&
@@ -238,6 +215,10 @@ std::optional<MeshFileFormat> meshFileFormatNamed(QStringView name)
         return MeshFileFormat::PlyAscii;
     if (name == u"stl")
         return MeshFileFormat::StlBinary;
+    if (name == u"obj")
+        return MeshFileFormat::Obj;
+    if (name == u"glb")
+        return MeshFileFormat::Glb;
     return std::nullopt;
 }
 
@@ -246,21 +227,36 @@ QString writeMeshFile(const MeshGeometry &geometry, const QString &fileName, Mes
     const QString problem = geometryProblem(geometry, format);
     if (!problem.isEmpty())
         return problem;
+    QString texture;
+    if (format != MeshFileFormat::StlBinary && format != MeshFileFormat::Glb) {
+        const QString error = writeTextureBeside(geometry, fileName, texture);
+        if (!error.isEmpty())
+            return error;
+    }
     BufferedFile out(fileName);
     if (!out.open())
         return out.errorString();
     switch (format) {
     case MeshFileFormat::PlyBinaryLittleEndian:
-        writePlyBinary<QSysInfo::LittleEndian>(geometry, out);
+        writePlyBinary<QSysInfo::LittleEndian>(geometry, out, texture);
         break;
     case MeshFileFormat::PlyBinaryBigEndian:
-        writePlyBinary<QSysInfo::BigEndian>(geometry, out);
+        writePlyBinary<QSysInfo::BigEndian>(geometry, out, texture);
         break;
     case MeshFileFormat::PlyAscii:
-        writePlyAscii(geometry, out);
+        writePlyAscii(geometry, out, texture);
         break;
     case MeshFileFormat::StlBinary:
         writeStl(geometry, out);
+        break;
+    case MeshFileFormat::Obj: {
+        const QString error = writeObj(geometry, fileName, texture, out);
+        if (!error.isEmpty())
+            return error;
+        break;
+    }
+    case MeshFileFormat::Glb:
+        writeGlb(geometry, out);
         break;
     }
     if (!out.finish())

@@ -50,18 +50,20 @@ void Mesh::computeNormals()
 
     // Large meshes split their vertices between threads; each thread walks all triangles.
     const QVector3D *vertex = vertices.constData();
-    const int *index = indices.constData();
+    const QList<int> &surface = surfaceIndices();
+    const int *index = surface.constData();
     QVector3D *normal = normals.data();
     int *counter = counters.data();
-    const qsizetype cornerCount = indices.size() - indices.size() % 3;
+    const qsizetype cornerCount = surface.size() - surface.size() % 3;
     forEachPart(vertexCount, verticesPerThread, [=](qsizetype first, qsizetype last) {
         accumulateNormals(vertex, index, cornerCount, normal, counter, int(first), int(last));
     });
+    spreadOverSeams(normals);
 }
 
 void Mesh::computeNeighbours()
 {
-    neighbours.build(indices, vertices.size());
+    neighbours.build(surfaceIndices(), vertices.size());
 }
 
 void Mesh::computeCenter()

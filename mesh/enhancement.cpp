@@ -282,10 +282,11 @@ void Mesh::enhance(int mode, int strength, int smooth)
         allocateLarge(factors, vertexCount);
     QList<int> hits;
     allocateLarge(hits, vertexCount);
+    const QList<int> &surface = surfaceIndices();
     const CornerPass corners{vertices.constData(),
                              normals.constData(),
-                             indices.constData(),
-                             indices.size() - indices.size() % 3,
+                             surface.constData(),
+                             surface.size() - surface.size() % 3,
                              strength,
                              factors.data(),
                              hits.data()};
@@ -306,5 +307,6 @@ void Mesh::enhance(int mode, int strength, int smooth)
         for (float &f : factors)
             f = 1 - f;
     }
+    spreadOverSeams(factors);
     enhancementFactors = std::move(factors);
 }

@@ -1,7 +1,9 @@
 #include "mesh/filestream.h"
 
+#include "mesh/largearray.h"
 #include "mesh/readprogress.h"
 
+#include <algorithm>
 #include <cstring>
 
 FileStream::FileStream(qsizetype bufferSize)
@@ -122,4 +124,38 @@ bool FileStream::rewind()
     cursor = windowEnd = buffer.get();
     exhausted = false;
     return true;
+}
+
+QByteArray FileStream::readAll()
+{
+    QByteArray all(data(), available());
+    consume(available());
+    if (sizeKnown() && !exhausted) {
+        // A file that grew since its size was taken is read to its end below.
+        constexpr qint64 chunk = 4 << 20;
+        const qint64 start = position();
+        const qint64 buffered = all.size();
+        qint64 done = buffered;
+        all.reserve(remaining() + done);
+        adviseHugePages(all.data(), size_t(remaining() + done));
+        all.resize(remaining() + done);
+        while (done < all.size()) {
+            if (watcher && watcher->cancelled())
+                return {};
+            const qint64 read = file.read(all.data() + done, std::min(chunk, all.size() - done));
+            if (read <= 0)
+                break;
+            done += read;
+            if (watcher)
+                watcher->advance(read);
+        }
+        all.resize(done);
+        windowOffset = start + (done - buffered);
+        cursor = windowEnd = buffer.get();
+    }
+    while (refill()) {
+        all.append(data(), available());
+        consume(available());
+    }
+    return watcher && watcher->cancelled() ? QByteArray() : all;
 }

@@ -54,6 +54,9 @@ public:
     // Moves `bytes` ahead, seeking past what the buffer does not hold where the file can seek and
     // tells its size; false when the file is shorter (a file of known size then stays put).
     bool skip(qint64 bytes);
+    // The rest of the file, read straight into one array where its size is known (without the
+    // copy through the buffer). Empty when it was cancelled.
+    QByteArray readAll();
 
     // While the start is held, consumed bytes stay in the buffer, so that rewind() can go back to
     // the start also of a pipe.

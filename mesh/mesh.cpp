@@ -1,5 +1,11 @@
 #include "mesh/mesh.h"
 
+#include "mesh/largearray.h"
+#include "mesh/meshtextures.h"
+
+#include <algorithm>
+#include <functional>
+#include <thread>
 #include <utility>
 
 Mesh *const theMesh = new Mesh;
@@ -30,9 +36,23 @@ void Mesh::setGeometry(MeshGeometry &&geometry)
     vertices = std::move(geometry.vertices);
     indices = std::move(geometry.indices);
     colors = std::move(geometry.colors);
+    texCoords = std::move(geometry.texCoords);
+    positionIds = std::move(geometry.positionIds);
+    materials = std::move(geometry.materials);
+    materialRanges = std::move(geometry.materialRanges);
+    weldedIndices = QList<int>();
+    if (!positionIds.isEmpty()) {
+        allocateLarge(weldedIndices, indices.size());
+        std::transform(indices.cbegin(), indices.cend(), weldedIndices.begin(),
+                       [this](int v) { return positionIds[v]; });
+    }
     ++geometryGeneration;
     neighbours.clear();
-    computeNormals();
+    // A point cloud has no triangles to derive normals from; its file may have them.
+    if (isPointCloud() && geometry.normals.size() == vertices.size())
+        normals = std::move(geometry.normals);
+    else
+        computeNormals();
     enhance(0, 5, 3);
     computeCenter();
 }
@@ -46,15 +66,36 @@ void Mesh::takeGeometry(Mesh &other)
     enhancementFactors = std::exchange(other.enhancementFactors, {});
     neighbours = std::exchange(other.neighbours, {});
     center = std::exchange(other.center, {});
+    texCoords = std::exchange(other.texCoords, {});
+    positionIds = std::exchange(other.positionIds, {});
+    materials = std::exchange(other.materials, {});
+    materialRanges = std::exchange(other.materialRanges, {});
+    weldedIndices = std::exchange(other.weldedIndices, {});
     ++geometryGeneration;
     ++other.geometryGeneration;
 }
 
+QStringList Mesh::setGeometryAndTextures(MeshGeometry &&geometry)
+{
+    QList<MeshMaterial> decoded = std::exchange(geometry.materials, {});
+    QStringList warnings;
+    std::thread decoder;
+    // Decoding a large texture takes as long as deriving the normals: both at once.
+    if (std::any_of(decoded.cbegin(), decoded.cend(), std::mem_fn(&MeshMaterial::hasTexture)))
+        decoder = std::thread([&decoded, &warnings] { warnings = loadTextures(decoded); });
+    setGeometry(std::move(geometry));
+    if (decoder.joinable())
+        decoder.join();
+    else
+        warnings = loadTextures(decoded);
+    materials = std::move(decoded);
+    return warnings;
+}
+
 int Mesh::apply(MeshReadResult &&result, const QString &fileName)
 {
+    if (result.ok())
+        result.warnings << setGeometryAndTextures(std::move(result.geometry));
     reportReadMessages(result, fileName);
-    if (!result.ok())
-        return 1;
-    setGeometry(std::move(result.geometry));
-    return 0;
+    return result.ok() ? 0 : 1;
 }

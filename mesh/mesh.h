@@ -29,19 +29,37 @@ public:
     QList<QVector3D> markerOffColors;
     QVector3D center;
     QList<PointCloud> pointClouds; // the last one is the current set being picked
+    // As in MeshGeometry: texture coordinates, the vertices at shared positions, the materials and
+    // their triangles; all empty for a mesh in vertex colours without seams.
+    QList<QVector2D> texCoords;
+    QList<int> positionIds;
+    QList<MeshMaterial> materials;
+    QList<MaterialRange> materialRanges;
     // Counts every replacement of the geometry, so that what is derived elsewhere from it (a
     // spatial index, a cached enhancement) knows when it is stale.
     quint64 geometryGeneration = 0;
 
     qsizetype triangleCount() const { return indices.size() / 3; }
+    // Vertices without triangles: drawn as points, with nothing to enhance.
+    bool isPointCloud() const { return indices.isEmpty() && !vertices.isEmpty(); }
+    // The triangles as normals, neighbours and enhancement see them: corners split by a texture
+    // seam are one vertex there (see positionIds).
+    const QList<int> &surfaceIndices() const
+    {
+        return positionIds.isEmpty() ? indices : weldedIndices;
+    }
 
     // Builds the light-marker model afresh; any number of views may ask for it.
     void buildLightMarker();
 
     // Replaces the geometry and rebuilds everything derived from it.
     void setGeometry(MeshGeometry &&geometry);
-    // Takes the geometry of a successful read; a failed one leaves the mesh as it was. Either way
-    // the messages go to standard error. Returns 0 on success and 1 on failure.
+    // The same, with the materials' textures decoded meanwhile (on a second thread); returns the
+    // warnings about textures that cannot be read.
+    QStringList setGeometryAndTextures(MeshGeometry &&geometry);
+    // Takes the geometry of a successful read with its textures decoded; a failed one leaves the
+    // mesh as it was. Either way the messages go to standard error. Returns 0 on success and 1
+    // on failure.
     int apply(MeshReadResult &&result, const QString &fileName);
     int loadStl(const QString &fileName);
     // Takes over the geometry and all that is derived from it from a mesh read elsewhere (in
@@ -77,7 +95,20 @@ private:
         bool operator==(const EnhancementInputs &other) const;
     };
     std::optional<EnhancementInputs> enhancedFrom; // what enhancementFactors were made from
+    QList<int> weldedIndices;                      // indices through positionIds
+
+    // Gives every vertex split by a seam the value of the vertex that stands for its position.
+    template <typename T> void spreadOverSeams(QList<T> &perVertex) const;
 };
+
+template <typename T> void Mesh::spreadOverSeams(QList<T> &perVertex) const
+{
+    const int *id = positionIds.constData();
+    for (qsizetype v = 0; v < positionIds.size(); ++v) {
+        if (id[v] != v)
+            perVertex[v] = perVertex[id[v]];
+    }
+}
 
 // The one mesh of the program; it lives as long as the process.
 extern Mesh *const theMesh;

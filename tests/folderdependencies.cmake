@@ -1,7 +1,7 @@
 # Fails on an include that breaks the layering of the folders: each folder may include its own
-# headers and those of the folders below it, and nothing outside mesh/ply and mesh/stl includes
-# their headers but the readers' entry points. Each offending include is named with its file and
-# line. Run by CTest with -DROOT=<project folder>.
+# headers and those of the folders below it, and nothing outside a reader's folder (mesh/ply,
+# mesh/stl, mesh/obj, mesh/gltf) includes its headers but the reader's entry point. Each offending
+# include is named with its file and line. Run by CTest with -DROOT=<project folder>.
 
 cmake_policy(SET CMP0057 NEW)
 
@@ -18,7 +18,8 @@ set(allowed_fuzz "mesh;scene;points;files")
 set(allowed_generators "mesh")
 set(allowed_tests "mesh;scene;points;files;view;app;generators")
 set(ours "mesh;scene;points;files;view;app;generators;bench;fuzz;tests")
-set(entryPoints "mesh/ply/plyreader.h;mesh/stl/stlreader.h")
+set(entryPoints
+    "mesh/ply/plyreader.h;mesh/stl/stlreader.h;mesh/obj/objreader.h;mesh/gltf/gltfreader.h")
 
 set(violations 0)
 foreach(folder ${ours})
@@ -39,7 +40,8 @@ foreach(folder ${ours})
             set(reason "")
             if(NOT target STREQUAL folder AND NOT target IN_LIST allowed_${folder})
                 set(reason "${folder}/ may not depend on ${target}/")
-            elseif(header MATCHES "^mesh/(ply|stl)/" AND NOT source MATCHES "^mesh/(ply|stl)/"
+            elseif(header MATCHES "^mesh/(ply|stl|obj|gltf)/"
+                   AND NOT source MATCHES "^mesh/(ply|stl|obj|gltf)/"
                    AND NOT header IN_LIST entryPoints)
                 set(reason "only the readers' entry points are used outside their folders")
             endif()

@@ -1,10 +1,13 @@
+#include "files/meshfile.h"
 #include "generators/heightfield.h"
 #include "generators/meshwriter.h"
 #include "generators/tablet.h"
+#include "mesh/mesh.h"
 #include "mesh/ply/plyreader.h"
 #include "mesh/stl/stlreader.h"
 
 #include <QHash>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -45,6 +48,9 @@ private slots:
     void heightFieldGrid_data();
     void heightFieldGrid();
     void tabletIsAClosedSurfaceFacingOutwards();
+    void texturedHeightFieldReadsBack_data();
+    void texturedHeightFieldReadsBack();
+    void pointCloudReadsBack();
 };
 
 void TestGenerators::heightFieldReadsBack_data()
@@ -222,5 +228,59 @@ void TestGenerators::tabletIsAClosedSurfaceFacingOutwards()
     QVERIFY2(volume > 30e3 && volume < 150e3, qPrintable(QString::number(volume)));
 }
 
-QTEST_APPLESS_MAIN(TestGenerators)
+void TestGenerators::texturedHeightFieldReadsBack_data()
+{
+    QTest::addColumn<MeshFileFormat>("format");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("obj") << MeshFileFormat::Obj << "obj";
+    QTest::newRow("glb") << MeshFileFormat::Glb << "glb";
+    QTest::newRow("ply-le") << MeshFileFormat::PlyBinaryLittleEndian << "ply";
+    QTest::newRow("ply-ascii") << MeshFileFormat::PlyAscii << "ply";
+}
+
+void TestGenerators::texturedHeightFieldReadsBack()
+{
+    // The same mesh, and the same texture at the same place, from every format.
+    QFETCH(MeshFileFormat, format);
+    QFETCH(QString, suffix);
+    const MeshGeometry written = makeTexturedHeightField(2000, 64);
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(QStringLiteral("field.") + suffix);
+    QCOMPARE(writeMeshFile(written, fileName, format), QString());
+    Mesh mesh;
+    QCOMPARE(loadMeshFile(mesh, fileName), 0);
+    QCOMPARE(mesh.vertices, written.vertices); // exact, also from text
+    QCOMPARE(mesh.indices, written.indices);
+    QCOMPARE(mesh.texCoords.size(), written.texCoords.size());
+    for (qsizetype v = 0; v < written.texCoords.size(); ++v)
+        QVERIFY((mesh.texCoords[v] - written.texCoords[v]).length() < 1e-6f);
+    QCOMPARE(mesh.materialRanges, written.materialRanges);
+    const QImage &texture = mesh.materials.value(0).texture;
+    QCOMPARE(texture.size(), written.materials[0].texture.size());
+    // JPEG keeps the colours within a few steps.
+    const QColor read = texture.pixelColor(20, 10);
+    const QColor made = written.materials[0].texture.pixelColor(20, 10);
+    QVERIFY(std::abs(read.red() - made.red()) + std::abs(read.green() - made.green()) +
+                std::abs(read.blue() - made.blue()) <
+            24);
+}
+
+void TestGenerators::pointCloudReadsBack()
+{
+    const MeshGeometry cloud = makePointCloud(1000);
+    QVERIFY(cloud.isPointCloud());
+    QCOMPARE(cloud.normals.size(), cloud.vertices.size());
+    for (const QVector3D &normal : cloud.normals) // the field faces +z
+        QVERIFY(std::abs(normal.length() - 1) < 1e-5f && normal.z() > 0.3f);
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(QStringLiteral("cloud.ply"));
+    QCOMPARE(writeMeshFile(cloud, fileName, MeshFileFormat::PlyBinaryLittleEndian), QString());
+    Mesh mesh;
+    QCOMPARE(loadMeshFile(mesh, fileName), 0);
+    QVERIFY(mesh.isPointCloud());
+    QCOMPARE(mesh.vertices, cloud.vertices);
+    QCOMPARE(mesh.normals, cloud.normals);
+}
+
+QTEST_GUILESS_MAIN(TestGenerators)
 #include "tst_generators.moc"

@@ -179,6 +179,15 @@ void TestPipes::readLikeTheFile_data()
     QTest::newRow("STL, text that fails")
         << "stl" << QByteArray(asciiStl(small)).replace("vertex", "vortex");
     QTest::newRow("STL, text without 'endsolid'") << "stl" << asciiStl(small).chopped(500);
+
+    const QByteArray obj = meshFileBytes(large, MeshFileFormat::Obj);
+    QTest::newRow("OBJ") << "obj" << obj;
+    QTest::newRow("OBJ, textured, library not beside it")
+        << "obj" << meshFileBytes(makeTexturedHeightField(12000, 16), MeshFileFormat::Obj);
+    QTest::newRow("OBJ, bad number in the last line") << "obj" << obj + "v 1 2 3x";
+    QTest::newRow("OBJ, face beyond the vertices, continued")
+        << "obj" << obj + "f 1 2 \\\n-1 9999999\n";
+    QTest::newRow("OBJ, UTF-16") << "obj" << QByteArray::fromHex("feff0076");
 }
 
 void TestPipes::readLikeTheFile()

@@ -247,6 +247,12 @@ private slots:
     void failedReadLeavesTheMeshAsItWas_data();
     void failedReadLeavesTheMeshAsItWas();
     void unicodeFileNameOpens();
+    void vertexTextureCoordinates_data();
+    void vertexTextureCoordinates();
+    void faceTextureCoordinatesSplitSeams_data();
+    void faceTextureCoordinatesSplitSeams();
+    void pointCloudNormals_data();
+    void pointCloudNormals();
 
     void sameMeshInThreeEncodings();
     void realFiles_data();
@@ -901,6 +907,119 @@ void TestPlyReader::unicodeFileNameOpens()
     QCOMPARE(result.geometry.vertices.size(), 4);
 }
 
+void TestPlyReader::vertexTextureCoordinates_data()
+{
+    QTest::addColumn<Format>("format");
+    QTest::addColumn<QByteArray>("u");
+    QTest::addColumn<QByteArray>("v");
+    QTest::addColumn<bool>("textureThere");
+    for (const Format format : allFormats) {
+        QTest::newRow(rowName("s t", format))
+            << format << QByteArray("s") << QByteArray("t") << true;
+        QTest::newRow(rowName("u v, texture missing", format))
+            << format << QByteArray("u") << QByteArray("v") << false;
+    }
+    QTest::newRow("texture_u texture_v as doubles")
+        << Format::LittleEndian << QByteArray("texture_u") << QByteArray("texture_v") << true;
+}
+
+void TestPlyReader::vertexTextureCoordinates()
+{
+    QFETCH(Format, format);
+    QFETCH(QByteArray, u);
+    QFETCH(QByteArray, v);
+    QFETCH(bool, textureThere);
+    const QByteArray type = u.startsWith("texture") ? "double" : "float";
+    Element vertices{"vertex", xyz, {}};
+    vertices.properties << Property{type, u, {}} << Property{type, v, {}};
+    for (int i = 0; i < 4; ++i)
+        vertices.records.append({double(i), 10.0 + i, 20.0 + i, 0.25 * i, 1 - 0.25 * i});
+    QByteArray contents = plyFile(format, {vertices, faceElement({{4, 0, 1, 2, 3}})});
+    contents.replace("1.0\n", "1.0\ncomment TextureFile bark.png\n");
+    QFile::remove(dir.filePath(QStringLiteral("bark.png")));
+    if (textureThere)
+        write("png", QStringLiteral("bark.png"));
+    const MeshReadResult result = readPly(write(contents));
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    const MeshGeometry &geometry = result.geometry;
+    QCOMPARE(geometry.vertices, fourVertexPositions());
+    if (!textureThere) { // without their texture the coordinates mean nothing
+        QCOMPARE(result.warnings, QStringList{"Texture 'bark.png' not found"});
+        QVERIFY(geometry.texCoords.isEmpty());
+        QVERIFY(geometry.materials.isEmpty());
+        QCOMPARE(geometry.colors, QList<QVector3D>(4)); // black as any PLY without colours
+        return;
+    }
+    QCOMPARE(geometry.texCoords,
+             (QList<QVector2D>{{0, 1}, {0.25f, 0.75f}, {0.5f, 0.5f}, {0.75f, 0.25f}}));
+    QVERIFY(geometry.positionIds.isEmpty());
+    QCOMPARE(result.warnings, QStringList());
+    QCOMPARE(geometry.materials.size(), 1);
+    QCOMPARE(geometry.materials[0].textureFile,
+             QFileInfo(dir.filePath(QStringLiteral("bark.png"))).absoluteFilePath());
+    QCOMPARE(geometry.materialRanges, (QList<MaterialRange>{{0, 2, 0}}));
+    // Without colours of its own the texture shows as it is.
+    QCOMPARE(geometry.colors, QList<QVector3D>(4, QVector3D(1, 1, 1)));
+}
+
+void TestPlyReader::faceTextureCoordinatesSplitSeams_data()
+{
+    formats_data();
+}
+
+void TestPlyReader::faceTextureCoordinatesSplitSeams()
+{
+    // Two triangles sharing the edge 0-2, whose corner 2 has other coordinates in the second: a
+    // seam. A quad's coordinates follow its fan.
+    QFETCH(Format, format);
+    Element faces{"face", {{"int", "vertex_indices", "uchar"}, {"float", "texcoord", "uchar"}}, {}};
+    faces.records = {{3, 0, 1, 2, 6, 0, 0, 1, 0, 1, 1},
+                     {3, 0, 2, 3, 6, 0, 0, 0.5, 0.5, 0, 1},
+                     {4, 0, 1, 2, 3, 8, 0, 0, 1, 0, 1, 1, 0, 1}};
+    QByteArray contents = plyFile(format, {fourVertices(), faces});
+    write("jpeg", QStringLiteral("face.jpg"));
+    const MeshReadResult plain = readPly(write(contents));
+    QVERIFY(plain.ok() && plain.geometry.texCoords.isEmpty()); // no texture, nothing split
+    contents.replace("1.0\n", "1.0\ncomment TextureFile face.jpg\n");
+    const MeshReadResult result = readPly(write(contents));
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    const MeshGeometry &geometry = result.geometry;
+    QCOMPARE(geometry.vertices.size(), 5);
+    QCOMPARE(geometry.vertices[4], geometry.vertices[2]);
+    QCOMPARE(geometry.positionIds, (QList<int>{0, 1, 2, 3, 2}));
+    QCOMPARE(geometry.indices, (QList<int>{0, 1, 2, 0, 4, 3, 0, 1, 2, 0, 2, 3}));
+    QCOMPARE(geometry.texCoords, (QList<QVector2D>{{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0.5f, 0.5f}}));
+    QCOMPARE(geometry.colors.size(), 5);
+}
+
+void TestPlyReader::pointCloudNormals_data()
+{
+    QTest::addColumn<Format>("format");
+    QTest::addColumn<bool>("withFaces");
+    for (const Format format : allFormats)
+        QTest::newRow(rowName("cloud", format)) << format << false;
+    QTest::newRow("mesh: its normals are derived") << Format::Ascii << true;
+}
+
+void TestPlyReader::pointCloudNormals()
+{
+    QFETCH(Format, format);
+    QFETCH(bool, withFaces);
+    Element vertices{"vertex", xyz, {}};
+    for (const char *name : {"nx", "ny", "nz"})
+        vertices.properties << Property{"float", name, {}};
+    vertices.records = {{0, 0, 0, 0, 0, 1}, {1, 0, 0, 0, 1, 0}, {0, 1, 0, 1, 0, 0}};
+    QList<Element> elements = {vertices, faceElement({})};
+    if (withFaces)
+        elements[1] = faceElement({{3, 0, 1, 2}});
+    Mesh mesh;
+    QCOMPARE(loadPly(mesh, write(plyFile(format, elements))), 0);
+    QCOMPARE(mesh.isPointCloud(), !withFaces);
+    const QList<QVector3D> expected = withFaces ? QList<QVector3D>(3, QVector3D(0, 0, 1))
+                                                : QList<QVector3D>{{0, 0, 1}, {0, 1, 0}, {1, 0, 0}};
+    QCOMPARE(mesh.normals, expected);
+}
+
 void TestPlyReader::sameMeshInThreeEncodings()
 {
     SKIP_WITHOUT_SHARED_TESTDATA();
@@ -932,6 +1051,10 @@ void TestPlyReader::realFiles_data()
     QTest::newRow("quads under vertex_index") << "assimp-upstream/cube_test.ply" << 8 << 12;
     QTest::newRow("body starting with a line feed")
         << "assimp-upstream/cube_binary_starts_with_nl.ply" << 8 << 12;
+    QTest::newRow("s and t without a texture")
+        << "nfdi4culture-mesh/cube-ply-1.0_binary-unmodified-unknown.ply" << 14 << 12;
+    QTest::newRow("point cloud with normals")
+        << "nfdi4culture-point-cloud/cube-ply-1.0_ascii-unmodified-unknown.ply" << 8 << 0;
 }
 
 void TestPlyReader::realFiles()
@@ -948,6 +1071,8 @@ void TestPlyReader::realFiles()
     QCOMPARE(result.geometry.indices.size(), 3 * triangles);
     for (const int index : result.geometry.indices)
         QVERIFY(index >= 0 && index < vertices);
+    QVERIFY(result.geometry.texCoords.isEmpty() || result.geometry.texCoords.size() == vertices);
+    QVERIFY(result.geometry.normals.isEmpty() || result.geometry.normals.size() == vertices);
 }
 
 void TestPlyReader::faultyRealFilesFailCleanly_data()

@@ -112,7 +112,11 @@ QString HeaderParser::parseLine(const QByteArray &line, int lineNumber)
     const QList<QByteArray> words = simplified.split(' ');
     const QByteArray &keyword = words.first();
     QString error;
-    if (keyword == "comment" || keyword == "obj_info")
+    if (keyword == "comment") {
+        header.comments.append(line.trimmed().mid(int(sizeof "comment")).trimmed());
+        return {};
+    }
+    if (keyword == "obj_info")
         return {};
     if (keyword == "format")
         error = format(words);

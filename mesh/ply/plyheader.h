@@ -59,6 +59,7 @@ struct PlyHeader
 {
     PlyFormat format = PlyFormat::Ascii;
     QList<PlyElement> elements;
+    QList<QByteArray> comments; // the text of each "comment" line, without the keyword
 
     // The named element, or null.
     const PlyElement *element(const char *elementName) const;

@@ -1,7 +1,7 @@
 #include "mesh/ply/plyreader.h"
 
 #include "mesh/filestream.h"
-#include "mesh/finitepoint.h"
+#include "mesh/finitetriangles.h"
 #include "mesh/ply/plyheader.h"
 #include "mesh/ply/plysource.h"
 #include "mesh/ply/plysurfacereader.h"
@@ -9,6 +9,10 @@
 #include "mesh/ply/plyvertexreader.h"
 #include "mesh/ply/plyvertexthread.h"
 #include "mesh/readprogress.h"
+#include "mesh/texcoordseams.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <limits>
@@ -56,15 +60,16 @@ QString skipElement(FileStream &stream, PlyFormat format, const PlyElement &elem
     return ok ? QString() : describePlyFault(fault, element, position);
 }
 
-// Reads the triangles of a face or strip element, or past any element but the vertices.
+// Reads the triangles of a face or strip element, or past any element but the vertices. The
+// texture coordinates of the faces' corners go to `cornerTexCoords`, when given.
 QString readOtherElement(FileStream &stream, PlyFormat format, const PlyElement &element,
-                         PlyTriangleSink &sink)
+                         PlyTriangleSink &sink, QList<QVector2D> *cornerTexCoords)
 {
     if (element.name != "face" && element.name != "tristrips")
         return skipElement(stream, format, element);
-    const PlySurfaceReader surface(element, element.name == "face"
-                                                ? PlySurfaceReader::Kind::Faces
-                                                : PlySurfaceReader::Kind::Strips);
+    PlySurfaceReader surface(element, element.name == "face" ? PlySurfaceReader::Kind::Faces
+                                                             : PlySurfaceReader::Kind::Strips);
+    surface.setCornerTexCoords(cornerTexCoords);
     QString error = surface.check();
     if (error.isEmpty())
         error = surface.hasCorners() ? surface.read(stream, format, sink)
@@ -72,25 +77,51 @@ QString readOtherElement(FileStream &stream, PlyFormat format, const PlyElement 
     return error;
 }
 
-// Takes the triangles with a vertex that is no finite point out of the index list: they have no
-// normal and no place. Returns how many there were.
-qsizetype skipNonFiniteTriangles(MeshGeometry &geometry)
+// Whether the file holds triangles: a file of vertices alone is a point cloud.
+bool hasSurface(const PlyHeader &header)
 {
-    const QList<QVector3D> &vertices = geometry.vertices;
-    if (std::all_of(vertices.cbegin(), vertices.cend(), isFinitePoint))
-        return 0;
-    QList<int> &indices = geometry.indices;
-    int *kept = indices.data();
-    for (const int *t = indices.constData(); t != indices.constData() + indices.size(); t += 3) {
-        if (isFinitePoint(vertices[t[0]]) && isFinitePoint(vertices[t[1]]) &&
-            isFinitePoint(vertices[t[2]])) {
-            std::copy(t, t + 3, kept);
-            kept += 3;
-        }
+    return std::any_of(
+        header.elements.cbegin(), header.elements.cend(), [](const PlyElement &element) {
+            return (element.name == "face" || element.name == "tristrips") && element.count > 0;
+        });
+}
+
+// Where the faces hold texture coordinates per corner and nothing else holds triangles, they are
+// read: as the only triangles, they line up with the index list.
+bool facesHoldTexCoords(const PlyHeader &header)
+{
+    const PlyElement *faces = header.element("face");
+    const PlyElement *strips = header.element("tristrips");
+    return faces && (!strips || strips->count == 0) &&
+           PlySurfaceReader(*faces, PlySurfaceReader::Kind::Faces).hasTexCoords();
+}
+
+// The texture that "comment TextureFile NAME" names, beside the file: empty when there is none.
+// Texture coordinates mean something only with a texture, so a texture that is not found is a
+// warning, and the coordinates are left unread.
+QString textureFile(const QString &fileName, const PlyHeader &header, QStringList &warnings)
+{
+    for (const QByteArray &comment : header.comments) {
+        if (!comment.startsWith("TextureFile "))
+            continue;
+        const QString name = QString::fromUtf8(comment.mid(int(sizeof "TextureFile")).trimmed());
+        const QFileInfo texture(QFileInfo(fileName).dir(), name);
+        if (texture.isFile())
+            return texture.absoluteFilePath();
+        warnings.append(QStringLiteral("Texture '%1' not found").arg(name));
+        return {};
     }
-    const qsizetype skipped = (indices.constData() + indices.size() - kept) / 3;
-    indices.resize(kept - indices.constData());
-    return skipped;
+    return {};
+}
+
+// The texture as the material of all triangles.
+void addTexture(const QString &texture, MeshGeometry &geometry)
+{
+    MeshMaterial material;
+    material.name = QFileInfo(texture).fileName();
+    material.textureFile = texture;
+    geometry.materials = {material};
+    geometry.materialRanges = {{0, int(geometry.indices.size() / 3), 0}};
 }
 
 // ASCII vertex elements this large are read on a second thread.
@@ -105,14 +136,22 @@ std::optional<QString> readBody(const QString &fileName, FileStream &stream,
     MeshGeometry &geometry = result.geometry;
     const PlyElement *vertexElement = header.element("vertex");
     PlyVertexReader vertexReader;
+    const bool pointCloud = !hasSurface(header);
+    const QString texture = textureFile(fileName, header, result.warnings);
     if (vertexElement) {
-        const QString error = vertexReader.prepare(*vertexElement);
+        const QString error = vertexReader.prepare(*vertexElement, pointCloud, !texture.isEmpty());
         if (!error.isEmpty())
             return error;
     }
     // Faces may come before the vertices: their corners are checked against the header's count.
     const qint64 vertexCount = vertexElement ? vertexElement->count : 0;
     PlyTriangleSink sink(geometry.indices, vertexCount);
+    QList<QVector3D> vertexTexCoords; // (u, v, 0)
+    QList<QVector2D> cornerTexCoords;
+    QList<QVector2D> *faceTexCoords =
+        !texture.isEmpty() && !vertexReader.hasTexCoords() && facesHoldTexCoords(header)
+            ? &cornerTexCoords
+            : nullptr;
     PlyVertexThread vertices;
     FileStream rest;
     FileStream *current = &stream;
@@ -120,18 +159,19 @@ std::optional<QString> readBody(const QString &fileName, FileStream &stream,
     QString error;
     for (const PlyElement &element : header.elements) {
         if (&element == vertexElement) {
-            verticesInThread =
-                vertexThread && &element != &header.elements.last() &&
-                header.format == PlyFormat::Ascii && stream.seekable() && stream.sizeKnown() &&
-                stream.remaining() > vertexThreadBytes && std::thread::hardware_concurrency() > 1 &&
-                vertices.start(fileName, stream, vertexReader, vertexCount, geometry, rest);
+            verticesInThread = vertexThread && &element != &header.elements.last() &&
+                               header.format == PlyFormat::Ascii && stream.seekable() &&
+                               stream.sizeKnown() && stream.remaining() > vertexThreadBytes &&
+                               std::thread::hardware_concurrency() > 1 &&
+                               vertices.start(fileName, stream, vertexReader, vertexCount, geometry,
+                                              vertexTexCoords, rest);
             if (verticesInThread) {
                 current = &rest;
                 continue;
             }
-            error = vertexReader.read(*current, header.format, geometry);
+            error = vertexReader.read(*current, header.format, geometry, vertexTexCoords);
         } else {
-            error = readOtherElement(*current, header.format, element, sink);
+            error = readOtherElement(*current, header.format, element, sink, faceTexCoords);
         }
         if (!error.isEmpty())
             break;
@@ -147,12 +187,27 @@ std::optional<QString> readBody(const QString &fileName, FileStream &stream,
     if (!error.isEmpty())
         return error;
     sink.finish();
+    if (vertexReader.hasTexCoords()) {
+        geometry.texCoords.resize(vertexTexCoords.size());
+        std::transform(vertexTexCoords.cbegin(), vertexTexCoords.cend(), geometry.texCoords.begin(),
+                       [](const QVector3D &uv) { return uv.toVector2D(); });
+    } else if (faceTexCoords) {
+        splitAtTexCoordSeams(geometry, cornerTexCoords);
+    }
+    if (!pointCloud || geometry.normals.size() != geometry.vertices.size())
+        geometry.normals = QList<QVector3D>();
+    if (!geometry.texCoords.isEmpty()) {
+        addTexture(texture, geometry);
+        // Without colours of its own a textured mesh shows its texture as it is.
+        if (vertexElement->propertyIndex("red") < 0)
+            std::fill(geometry.colors.begin(), geometry.colors.end(), QVector3D(1, 1, 1));
+    }
     if (sink.skippedFaces() > 0)
         result.warnings.append(QStringLiteral("Faces skipped (fewer than three corners, or a "
                                               "corner outside the %1 vertices): %2")
                                    .arg(vertexCount)
                                    .arg(sink.skippedFaces()));
-    if (const qsizetype skipped = skipNonFiniteTriangles(geometry))
+    if (const qsizetype skipped = dropNonFiniteTriangles(geometry))
         result.warnings.append(nonFiniteTrianglesWarning(skipped));
     return QString();
 }

@@ -23,6 +23,17 @@ bool readCorners(Source &source, PlyScalar type, qint64 count, std::vector<qint6
     return true;
 }
 
+// The texture coordinates of a face's fan (0, i, i + 1), as the sink fans its corners.
+void appendFanTexCoords(const std::vector<double> &values, size_t corners, QList<QVector2D> &out)
+{
+    const bool whole = values.size() == 2 * corners;
+    const auto corner = [&](size_t i) {
+        return whole ? QVector2D(float(values[2 * i]), float(values[2 * i + 1])) : QVector2D();
+    };
+    for (size_t i = 1; i + 1 < corners; ++i)
+        out << corner(0) << corner(i) << corner(i + 1);
+}
+
 using FaceLoop = bool (*)(FileStream &stream, qint64 records, PlyTriangleSink &sink,
                           PlyPosition &position, PlyFaultRecord &fault);
 
@@ -96,6 +107,9 @@ PlySurfaceReader::PlySurfaceReader(const PlyElement &surface, Kind surfaceKind)
     cornerList = surface.propertyIndex("vertex_indices");
     if (cornerList < 0)
         cornerList = surface.propertyIndex("vertex_index");
+    const int texCoords = surface.propertyIndex("texcoord");
+    if (surfaceKind == Kind::Faces && texCoords >= 0 && surface.properties[texCoords].isList)
+        texCoordList = texCoords;
 }
 
 QString PlySurfaceReader::check() const
@@ -145,10 +159,24 @@ bool PlySurfaceReader::readRecords(Source &source, PlyTriangleSink &sink,
     const PlyProperty *properties = element.properties.constData();
     const int propertyCount = int(element.properties.size());
     std::vector<qint64> corners;
+    std::vector<double> texCoords;
     // Reads a record's properties; the corners go to `corners`, or to the sink as a strip.
     const auto readRecord = [&](auto &values) {
+        texCoords.clear();
         for (position.property = 0; position.property < propertyCount; ++position.property) {
             const PlyProperty &property = properties[position.property];
+            if (position.property == texCoordList && cornerTexCoords) {
+                qint64 count = 0;
+                if (!values.listCount(property, count))
+                    return false;
+                for (qint64 i = 0; i < count; ++i) {
+                    double value = 0;
+                    if (!values.scalar(property.type, value))
+                        return false;
+                    texCoords.push_back(value);
+                }
+                continue;
+            }
             if (position.property != cornerList) {
                 if (!skipPlyProperty(values, property))
                     return false;
@@ -181,7 +209,10 @@ bool PlySurfaceReader::readRecords(Source &source, PlyTriangleSink &sink,
         }
         if (!source.record(readRecord))
             return false;
+        const qsizetype before = cornerTexCoords ? sink.triangleCount() : 0;
         sink.polygon(corners.data(), qsizetype(corners.size()));
+        if (cornerTexCoords && sink.triangleCount() > before)
+            appendFanTexCoords(texCoords, corners.size(), *cornerTexCoords);
     }
     return true;
 }

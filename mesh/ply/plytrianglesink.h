@@ -41,6 +41,7 @@ public:
     // Cuts the list to the triangles written.
     void finish();
     qint64 skippedFaces() const { return skipped; }
+    qsizetype triangleCount() const { return out ? written() / 3 : 0; }
 
 private:
     void fan(const qint64 *corners, qsizetype count);

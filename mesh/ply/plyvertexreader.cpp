@@ -15,6 +15,19 @@ namespace {
 
 constexpr const char *targetNames[] = {"x", "y", "z", "red", "green", "blue"};
 constexpr int firstColour = 3;
+// Components past the colour: texture coordinates, then normals; component / 3 is the list
+// (positions, colours, texture coordinates, normals), component % 3 the coordinate in it.
+constexpr int firstTexCoord = 6;
+constexpr int firstNormal = 9;
+constexpr int listCount = 4;
+// The names of texture coordinates, as writers give them.
+constexpr const char *texCoordNames[][2] = {{"s", "t"}, {"u", "v"}, {"texture_u", "texture_v"}};
+constexpr const char *normalNames[] = {"nx", "ny", "nz"};
+
+bool isColour(int component)
+{
+    return component >= firstColour && component < firstTexCoord;
+}
 
 using ColumnExtractor = void (*)(const char *records, qsizetype stride, qsizetype count,
                                  QVector3D *out, int component);
@@ -40,10 +53,28 @@ template <bool BigEndian> ColumnExtractor columnExtractor(PlyScalar type, bool c
 
 } // namespace
 
-QString PlyVertexReader::prepare(const PlyElement &vertexElement)
+QString PlyVertexReader::prepare(const PlyElement &vertexElement, bool withNormals,
+                                 bool withTexCoords)
 {
     element = &vertexElement;
     targets = QList<Target>(vertexElement.properties.size());
+    const auto scalar = [&vertexElement](const char *name) {
+        const int index = vertexElement.propertyIndex(name);
+        return index >= 0 && !vertexElement.properties[index].isList ? index : -1;
+    };
+    texCoords = false;
+    for (const auto &names : texCoordNames) {
+        const int u = scalar(names[0]), v = scalar(names[1]);
+        if (withTexCoords && u >= 0 && v >= 0 && !texCoords) {
+            targets[u].component = firstTexCoord;
+            targets[v].component = firstTexCoord + 1;
+            texCoords = true;
+        }
+    }
+    normals = withNormals && scalar(normalNames[0]) >= 0 && scalar(normalNames[1]) >= 0 &&
+              scalar(normalNames[2]) >= 0;
+    for (int axis = 0; normals && axis < 3; ++axis)
+        targets[scalar(normalNames[axis])].component = firstNormal + axis;
     for (int component = 0; component < 6; ++component) {
         const char *name = targetNames[component];
         const int index = vertexElement.propertyIndex(name);
@@ -69,8 +100,11 @@ QString PlyVertexReader::prepare(const PlyElement &vertexElement)
     return {};
 }
 
-QString PlyVertexReader::read(FileStream &stream, PlyFormat format, MeshGeometry &geometry) const
+QString PlyVertexReader::read(FileStream &stream, PlyFormat format, MeshGeometry &geometry,
+                              QList<QVector3D> &texCoordLists) const
 {
+    QList<QVector3D> *lists[listCount] = {&geometry.vertices, &geometry.colors, &texCoordLists,
+                                          &geometry.normals};
     PlyPosition position;
     PlyFaultRecord fault;
     bool ok = true;
@@ -78,15 +112,19 @@ QString PlyVertexReader::read(FileStream &stream, PlyFormat format, MeshGeometry
         const qint64 room = recordRoom(stream, format, done);
         growLarge(geometry.vertices, room);
         growLarge(geometry.colors, room);
+        if (texCoords)
+            growLarge(texCoordLists, room);
+        if (normals)
+            growLarge(geometry.normals, room);
         if (format != PlyFormat::Ascii && !element->hasLists()) {
             ok = format == PlyFormat::BinaryBigEndian
-                     ? readFixedRecords<true>(stream, room, geometry, position)
-                     : readFixedRecords<false>(stream, room, geometry, position);
+                     ? readFixedRecords<true>(stream, room, lists, position)
+                     : readFixedRecords<false>(stream, room, lists, position);
             if (!ok)
                 fault.fail(PlyFault::EndOfFile);
         } else {
             ok = withPlySource(stream, format, [&](auto &source) {
-                const bool read = readRecords(source, room, geometry, position);
+                const bool read = readRecords(source, room, lists, position);
                 fault = source.fault;
                 return read;
             });
@@ -108,11 +146,14 @@ qint64 PlyVertexReader::recordRoom(const FileStream &stream, PlyFormat format, q
 }
 
 template <typename Source>
-bool PlyVertexReader::readRecords(Source &source, qint64 records, MeshGeometry &geometry,
+bool PlyVertexReader::readRecords(Source &source, qint64 records, QList<QVector3D> **lists,
                                   PlyPosition &position) const
 {
-    QVector3D *vertices = geometry.vertices.data();
-    QVector3D *colours = geometry.colors.data();
+    QVector3D *outputs[listCount];
+    for (int list = 0; list < listCount; ++list)
+        outputs[list] = lists[list]->data();
+    QVector3D *vertices = outputs[0];
+    QVector3D *colours = outputs[1];
     const PlyProperty *properties = element->properties.constData();
     const Target *propertyTargets = targets.constData();
     const int propertyCount = int(element->properties.size());
@@ -132,6 +173,8 @@ bool PlyVertexReader::readRecords(Source &source, qint64 records, MeshGeometry &
                 return false;
             if (target.component < firstColour)
                 vertex[target.component] = float(value);
+            else if (target.component >= firstTexCoord)
+                outputs[target.component / 3][position.record][target.component % 3] = float(value);
             else if (target.byteColour)
                 colour[target.component - firstColour] = plyByteFractions[int(value)];
             else
@@ -147,7 +190,7 @@ bool PlyVertexReader::readRecords(Source &source, qint64 records, MeshGeometry &
 }
 
 template <bool BigEndian>
-bool PlyVertexReader::readFixedRecords(FileStream &stream, qint64 records, MeshGeometry &geometry,
+bool PlyVertexReader::readFixedRecords(FileStream &stream, qint64 records, QList<QVector3D> **lists,
                                        PlyPosition &position) const
 {
     struct Column
@@ -163,7 +206,7 @@ bool PlyVertexReader::readFixedRecords(FileStream &stream, qint64 records, MeshG
         const int component = targets[i].component;
         if (component >= 0)
             columns.append(
-                {offset, columnExtractor<BigEndian>(type, component >= firstColour), component});
+                {offset, columnExtractor<BigEndian>(type, isColour(component)), component});
         offset += plyScalarSize(type);
     }
     const qsizetype stride = offset;
@@ -179,8 +222,10 @@ bool PlyVertexReader::readFixedRecords(FileStream &stream, qint64 records, MeshG
     if (copyPositions)
         columns.remove(0, 3);
 
-    QVector3D *vertices = geometry.vertices.data();
-    QVector3D *colours = geometry.colors.data();
+    QVector3D *outputs[listCount];
+    for (int list = 0; list < listCount; ++list)
+        outputs[list] = lists[list]->data();
+    QVector3D *vertices = outputs[0];
     for (qint64 done = position.record; done < records;) {
         const qint64 inWindow = std::min<qint64>(records - done, stream.available() / stride);
         if (inWindow == 0) {
@@ -198,9 +243,8 @@ bool PlyVertexReader::readFixedRecords(FileStream &stream, qint64 records, MeshG
                 std::memcpy(vertices + done + i, window + i * stride, sizeof(QVector3D));
         }
         for (const Column &column : std::as_const(columns)) {
-            QVector3D *out = column.component < firstColour ? vertices : colours;
-            column.extract(window + column.offset, stride, qsizetype(inWindow), out + done,
-                           column.component % firstColour);
+            column.extract(window + column.offset, stride, qsizetype(inWindow),
+                           outputs[column.component / 3] + done, column.component % 3);
         }
         stream.consume(qsizetype(inWindow * stride));
         done += inWindow;

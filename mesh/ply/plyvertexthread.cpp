@@ -67,15 +67,15 @@ PlyVertexThread::~PlyVertexThread()
 
 bool PlyVertexThread::start(const QString &fileName, FileStream &stream,
                             const PlyVertexReader &reader, qint64 vertexCount,
-                            MeshGeometry &geometry, FileStream &rest)
+                            MeshGeometry &geometry, QList<QVector3D> &texCoords, FileStream &rest)
 {
     // The element may start at the line end of the one before it.
     if (!rest.open(fileName, stream.progress()) || !rest.skip(stream.position()) ||
         !skipSpace(rest) || !skipLines(rest, vertexCount))
         return false;
     const qint64 restStart = rest.position();
-    thread = std::thread([this, &stream, &reader, &geometry, restStart] {
-        error = reader.read(stream, PlyFormat::Ascii, geometry);
+    thread = std::thread([this, &stream, &reader, &geometry, &texCoords, restStart] {
+        error = reader.read(stream, PlyFormat::Ascii, geometry, texCoords);
         recordsWereLines = error.isEmpty() && onlySpaceUntil(stream, restStart);
     });
     return true;

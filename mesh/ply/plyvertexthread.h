@@ -26,7 +26,8 @@ public:
     // `stream`, which stands at the element, and `rest` stands after those lines. False, with
     // nothing started, otherwise.
     bool start(const QString &fileName, FileStream &stream, const PlyVertexReader &reader,
-               qint64 vertexCount, MeshGeometry &geometry, FileStream &rest);
+               qint64 vertexCount, MeshGeometry &geometry, QList<QVector3D> &texCoords,
+               FileStream &rest);
     // Waits for the thread; returns the vertex element's error, empty on success.
     QString finish();
     // After finish(): false when the records were not one per line, so that the rest was read

@@ -1,0 +1,8 @@
+// libFuzzer target: glTF files, loaded as the program loads them.
+#include "fuzz/fuzzload.h"
+#include "mesh/gltf/gltfreader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    return fuzzLoad(data, size, readGltf);
+}

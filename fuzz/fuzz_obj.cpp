@@ -1,0 +1,8 @@
+// libFuzzer target: OBJ files, loaded as the program loads them.
+#include "fuzz/fuzzload.h"
+#include "mesh/obj/objreader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    return fuzzLoad(data, size, readObj);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "mesh/gltf/gltfbuffers.h"
+#include "mesh/gltf/gltfdocument.h"
+
+#include <QString>
+
+#include <vector>
+
+// Reads accessors into plain arrays. Every accessor is checked against its buffer view and its
+// buffer before a byte is read; errors name the accessor.
+class GltfAccessors
+{
+public:
+    GltfAccessors(const GltfDocument &document, GltfBuffers &buffers)
+        : gltf(document)
+        , data(buffers)
+    {}
+
+    // `components` floats per element (its type must have as many) into `out`, which has room
+    // for all; integers become fractions of their type's maximum when normalized, else their
+    // value. Empty on success, else why not.
+    QString floats(int accessor, int components, float *out);
+    // Like floats(), for an accessor of 3 or 4 components: the first three of each element.
+    QString colours(int accessor, float *out);
+    // Vertex numbers (unsigned byte, short or int scalars) into `out`, which has room for all.
+    QString indices(int accessor, quint32 *out);
+
+private:
+    // Checks the accessor's place in its buffer view and returns the view's bytes (no data for an
+    // accessor without a buffer view).
+    QString place(int accessor, GltfBytes &bytes, qint64 &stride);
+    // Replaces the elements that the accessor's sparse part names.
+    QString applySparse(int accessor, int components, float *out);
+
+    const GltfDocument &gltf;
+    GltfBuffers &data;
+};

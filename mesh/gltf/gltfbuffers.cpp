@@ -1,0 +1,116 @@
+#include "mesh/gltf/gltfbuffers.h"
+
+#include "mesh/filestream.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace {
+
+std::optional<QByteArray> fileBytes(const QString &path, ReadProgress *progress, QString &error)
+{
+    // A device or a pipe named by a URI would be read without end.
+    if (QFileInfo::exists(path) && !QFileInfo(path).isFile()) {
+        error = QStringLiteral("not a file");
+        return std::nullopt;
+    }
+    FileStream stream;
+    if (!stream.open(path, progress)) {
+        error = stream.errorString();
+        return std::nullopt;
+    }
+    return stream.readAll();
+}
+
+} // namespace
+
+bool isDataUri(const QString &uri)
+{
+    return uri.startsWith(QLatin1String("data:"));
+}
+
+QString gltfUriPath(const QString &uri, const QString &directory)
+{
+    return QDir(directory).filePath(QUrl::fromPercentEncoding(uri.toUtf8()));
+}
+
+std::optional<QByteArray> gltfUriBytes(const QString &uri, const QString &directory,
+                                       ReadProgress *progress, QString &error)
+{
+    if (!isDataUri(uri))
+        return fileBytes(gltfUriPath(uri, directory), progress, error);
+    const qsizetype comma = uri.indexOf(QLatin1Char(','));
+    if (comma < 0 || !uri.left(comma).endsWith(QLatin1String(";base64"))) {
+        error = QStringLiteral("a data URI that is not in base64");
+        return std::nullopt;
+    }
+    const auto decoded = QByteArray::fromBase64Encoding(uri.mid(comma + 1).toLatin1(),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded) {
+        error = QStringLiteral("a data URI whose base64 is broken");
+        return std::nullopt;
+    }
+    return *decoded;
+}
+
+GltfBuffers::GltfBuffers(const GltfDocument &gltf, const QByteArray &binaryChunk,
+                         const QString &directory, ReadProgress *progress)
+    : document(gltf)
+    , binary(binaryChunk)
+    , folder(directory)
+    , watcher(progress)
+    , loaded(gltf.buffers.size())
+{}
+
+std::optional<QByteArray> GltfBuffers::load(int buffer, QString &error)
+{
+    const GltfBuffer &description = document.buffers[buffer];
+    if (description.uri.isEmpty()) {
+        // Only the first buffer of a GLB file may lie in its binary chunk.
+        if (buffer != 0 || binary.isNull()) {
+            error = QStringLiteral("buffer %1 has no 'uri' and no binary chunk").arg(buffer);
+            return std::nullopt;
+        }
+        return binary;
+    }
+    QString why;
+    const std::optional<QByteArray> bytes = gltfUriBytes(description.uri, folder, watcher, why);
+    if (!bytes) {
+        error = QStringLiteral("buffer %1 ('%2') cannot be read: %3")
+                    .arg(buffer)
+                    .arg(isDataUri(description.uri) ? QStringLiteral("data URI") : description.uri,
+                         why);
+    }
+    return bytes;
+}
+
+std::optional<GltfBytes> GltfBuffers::view(int bufferView, QString &error)
+{
+    const GltfBufferView &view = document.bufferViews[bufferView];
+    std::optional<QByteArray> &bytes = loaded[view.buffer];
+    if (!bytes) {
+        bytes = load(view.buffer, error);
+        if (!bytes)
+            return std::nullopt;
+    }
+    const qint64 declared = document.buffers[view.buffer].byteLength;
+    if (bytes->size() < declared) {
+        error = QStringLiteral("buffer %1 holds %2 bytes, fewer than its byteLength %3")
+                    .arg(view.buffer)
+                    .arg(bytes->size())
+                    .arg(declared);
+        return std::nullopt;
+    }
+    if (view.byteOffset > declared || view.byteLength > declared - view.byteOffset) {
+        error = QStringLiteral("buffer view %1 (byteOffset %2, byteLength %3) reaches past the "
+                               "end of buffer %4 (%5 bytes)")
+                    .arg(bufferView)
+                    .arg(view.byteOffset)
+                    .arg(view.byteLength)
+                    .arg(view.buffer)
+                    .arg(declared);
+        return std::nullopt;
+    }
+    return GltfBytes{bytes->constData() + view.byteOffset, view.byteLength};
+}

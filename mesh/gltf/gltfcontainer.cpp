@@ -1,0 +1,60 @@
+#include "mesh/gltf/gltfcontainer.h"
+
+#include <QtEndian>
+
+namespace {
+
+constexpr quint32 jsonChunk = 0x4E4F534A;   // "JSON"
+constexpr quint32 binaryChunk = 0x004E4942; // "BIN\0"
+constexpr qint64 headerSize = 12;
+constexpr qint64 chunkHeaderSize = 8;
+
+quint32 word(const QByteArray &file, qint64 offset)
+{
+    return qFromLittleEndian<quint32>(file.constData() + offset);
+}
+
+} // namespace
+
+bool isGlb(const QByteArray &file)
+{
+    return file.startsWith("glTF");
+}
+
+QString splitGlb(const QByteArray &file, QByteArray &json, QByteArray &binary)
+{
+    if (file.size() < headerSize + chunkHeaderSize)
+        return QStringLiteral("GLB file too short (%1 bytes) for its header").arg(file.size());
+    const quint32 version = word(file, 4);
+    if (version != 2)
+        return QStringLiteral("GLB version %1; only 2 is read").arg(version);
+    const qint64 length = word(file, 8);
+    if (length > file.size())
+        return QStringLiteral("GLB header gives a length of %1 bytes, the file has %2")
+            .arg(length)
+            .arg(file.size());
+    json = QByteArray();
+    binary = QByteArray();
+    int chunk = 0;
+    for (qint64 offset = headerSize; offset + chunkHeaderSize <= length; ++chunk) {
+        const qint64 size = word(file, offset);
+        const quint32 type = word(file, offset + 4);
+        const qint64 data = offset + chunkHeaderSize;
+        if (size > length - data)
+            return QStringLiteral("GLB chunk %1 (%2 bytes) reaches past the end of the file")
+                .arg(chunk)
+                .arg(size);
+        const QByteArray bytes = QByteArray::fromRawData(file.constData() + data, size);
+        if (chunk == 0 && type != jsonChunk)
+            return QStringLiteral("GLB file does not begin with its JSON chunk");
+        if (chunk == 0)
+            json = bytes;
+        else if (chunk == 1 && type == binaryChunk)
+            binary = bytes;
+        // Chunks are padded to four bytes.
+        offset = data + ((size + 3) & ~qint64(3));
+    }
+    if (json.isNull())
+        return QStringLiteral("GLB file without a JSON chunk");
+    return {};
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "mesh/meshgeometry.h"
+
+#include <QList>
+#include <QStringList>
+
+// Decodes the textures of the materials (from their files or their encoded bytes, which are
+// dropped then) into their `texture` images. Returns a warning for each texture that cannot be
+// read; its material then shows its base colour alone.
+QStringList loadTextures(QList<MeshMaterial> &materials);
