@@ -1,0 +1,39 @@
+#include "app/windowtitle.h"
+
+#include <QEvent>
+#include <QFileInfo>
+#include <QWidget>
+
+WindowTitle::WindowTitle(QWidget &titled, QWidget &view, std::function<bool()> unsavedWork)
+    : QObject(&titled)
+    , window(titled)
+    , hasUnsavedWork(std::move(unsavedWork))
+{
+    pendingRefresh.setSingleShot(true);
+    pendingRefresh.setInterval(0);
+    connect(&pendingRefresh, &QTimer::timeout, this, &WindowTitle::refresh);
+    view.installEventFilter(this);
+    setFileName(QString());
+}
+
+void WindowTitle::setFileName(const QString &fileName)
+{
+    // "[*]" is where Qt shows the "*" of unsaved work.
+    window.setWindowTitle(fileName.isEmpty()
+                              ? tr("Orvanex[*]")
+                              : tr("%1[*] — Orvanex").arg(QFileInfo(fileName).fileName()));
+    refresh();
+}
+
+void WindowTitle::refresh()
+{
+    pendingRefresh.stop();
+    window.setWindowModified(hasUnsavedWork());
+}
+
+bool WindowTitle::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint)
+        pendingRefresh.start();
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+
+class QWidget;
+
+// Keeps a window's title on the name of the file shown and marks unsaved work as Qt does
+// (windowModified): "tablet.ply* — Orvanex". Everything Save writes shows in the view, so whether
+// there is unsaved work is asked again whenever the view has painted, once per turn of the event
+// loop however many frames it painted.
+class WindowTitle : public QObject
+{
+    Q_OBJECT
+
+public:
+    WindowTitle(QWidget &window, QWidget &view, std::function<bool()> hasUnsavedWork);
+
+    // An empty name while no file is shown.
+    void setFileName(const QString &fileName);
+    // Asks at once whether there is unsaved work, as after Open and Save.
+    void refresh();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget &window;
+    const std::function<bool()> hasUnsavedWork;
+    QTimer pendingRefresh;
+};
