@@ -1,6 +1,7 @@
 #include "app/recentfiles.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -11,12 +12,25 @@ constexpr QLatin1String recentFilesKey("recentFiles");
 } // namespace
 
 RecentFilesMenu::RecentFilesMenu(QMenu &fileMenu, QAction *before)
-    : QMenu(tr("Open Recent"), &fileMenu)
+    : QMenu(&fileMenu)
 {
     setObjectName(QStringLiteral("menuRecentFiles"));
     setToolTipsVisible(true);
     fileMenu.insertMenu(before, this);
     connect(&fileMenu, &QMenu::aboutToShow, this, &RecentFilesMenu::rebuild);
+    retranslate();
+}
+
+void RecentFilesMenu::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QMenu::changeEvent(event);
+}
+
+void RecentFilesMenu::retranslate()
+{
+    setTitle(tr("Open Recent"));
     rebuild();
 }
 

@@ -25,7 +25,11 @@ public:
 signals:
     void chosen(const QString &fileName);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void store(const QStringList &files);
+    void retranslate();
     void rebuild();
 };

@@ -18,6 +18,7 @@ WindowTitle::WindowTitle(QWidget &titled, QWidget &view, std::function<bool()> u
 
 void WindowTitle::setFileName(const QString &fileName)
 {
+    shownFile = fileName;
     // "[*]" is where Qt shows the "*" of unsaved work.
     window.setWindowTitle(fileName.isEmpty()
                               ? tr("Orvanex[*]")
@@ -29,6 +30,13 @@ void WindowTitle::refresh()
 {
     pendingRefresh.stop();
     window.setWindowModified(hasUnsavedWork());
+}
+
+bool WindowTitle::event(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        setFileName(shownFile);
+    return QObject::event(event);
 }
 
 bool WindowTitle::eventFilter(QObject *watched, QEvent *event)

@@ -25,10 +25,12 @@ public:
     void refresh();
 
 protected:
+    bool event(QEvent *event) override; // a change of language reaches the window's children
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget &window;
+    QString shownFile;
     const std::function<bool()> hasUnsavedWork;
     QTimer pendingRefresh;
 };

@@ -93,7 +93,8 @@ void TestInstall::installedFiles_data()
                                 QStringLiteral("share/icons/hicolor/scalable/apps/orvanex.svg"),
                                 QStringLiteral("share/man/man1/orvanex.1.gz"),
                                 QStringLiteral("share/doc/orvanex/README.md"),
-                                QStringLiteral("share/doc/orvanex/copyright")})
+                                QStringLiteral("share/doc/orvanex/copyright"),
+                                QStringLiteral("share/doc/orvanex/changelog.gz")})
         QTest::newRow(qPrintable(path)) << path;
 }
 
