@@ -10,6 +10,7 @@
 #include "mesh/ply/plyvertexthread.h"
 #include "mesh/readprogress.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -148,8 +149,9 @@ std::optional<QString> readBody(const QString &fileName, FileStream &stream,
         return error;
     sink.finish();
     if (sink.skippedFaces() > 0)
-        result.warnings.append(QStringLiteral("Faces skipped (fewer than three corners, or a "
-                                              "corner outside the %1 vertices): %2")
+        result.warnings.append(QCoreApplication::translate(
+                                   "PlyReader", "Faces skipped (fewer than three corners, or a "
+                                                "corner outside the %1 vertices): %2")
                                    .arg(vertexCount)
                                    .arg(sink.skippedFaces()));
     if (const qsizetype skipped = skipNonFiniteTriangles(geometry))
