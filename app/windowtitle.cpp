@@ -9,8 +9,10 @@ WindowTitle::WindowTitle(QWidget &titled, QWidget &view, std::function<bool()> u
     , window(titled)
     , hasUnsavedWork(std::move(unsavedWork))
 {
+    // Asking means writing the settings as Save would: with a thousand annotations that takes
+    // about 14 ms, so while the view paints frame after frame it is asked five times a second.
     pendingRefresh.setSingleShot(true);
-    pendingRefresh.setInterval(0);
+    pendingRefresh.setInterval(200);
     connect(&pendingRefresh, &QTimer::timeout, this, &WindowTitle::refresh);
     view.installEventFilter(this);
     setFileName(QString());
@@ -41,7 +43,7 @@ bool WindowTitle::event(QEvent *event)
 
 bool WindowTitle::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Paint)
+    if (event->type() == QEvent::Paint && !pendingRefresh.isActive())
         pendingRefresh.start();
     return QObject::eventFilter(watched, event);
 }

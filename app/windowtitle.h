@@ -10,8 +10,8 @@ class QWidget;
 
 // Keeps a window's title on the name of the file shown and marks unsaved work as Qt does
 // (windowModified): "tablet.ply* — Orvanex". Everything Save writes shows in the view, so whether
-// there is unsaved work is asked again whenever the view has painted, once per turn of the event
-// loop however many frames it painted.
+// there is unsaved work is asked again shortly after the view has painted, at most five times a
+// second however many frames it paints.
 class WindowTitle : public QObject
 {
     Q_OBJECT

@@ -169,8 +169,8 @@ void TestInstall::metainfoValidates()
         QVERIFY2(line.startsWith(QStringLiteral("✔")), qPrintable(validate.output));
 }
 
-// The software centre's entry names the desktop entry, the file types it opens and the version the
-// package carries.
+// The software centre's entry names the desktop entry, the file types it opens, the version the
+// package carries and the screenshot kept in the repository.
 void TestInstall::metainfoAgreesWithThePackage()
 {
     QFile file(installed(metainfoPath()));
@@ -180,6 +180,8 @@ void TestInstall::metainfoAgreesWithThePackage()
     QString launchable;
     QStringList releases;
     QStringList types;
+    QString screenshot;
+    QSize screenshotSize;
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
@@ -191,6 +193,11 @@ void TestInstall::metainfoAgreesWithThePackage()
             types << xml.readElementText();
         else if (xml.name() == QLatin1String("release"))
             releases << xml.attributes().value(QLatin1String("version")).toString();
+        else if (xml.name() == QLatin1String("image")) {
+            screenshotSize = QSize(xml.attributes().value(QLatin1String("width")).toInt(),
+                                   xml.attributes().value(QLatin1String("height")).toInt());
+            screenshot = xml.readElementText();
+        }
     }
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
     QCOMPARE(id, QStringLiteral(ORVANEX_APP_ID));
@@ -199,6 +206,10 @@ void TestInstall::metainfoAgreesWithThePackage()
     // Newest first.
     QVERIFY(!releases.isEmpty());
     QCOMPARE(releases.first(), QStringLiteral(ORVANEX_VERSION));
+    // The screenshot is published from the repository's copy, as large as the entry says.
+    const QString published = QFileInfo(QUrl(screenshot).path()).fileName();
+    QCOMPARE(QImage(QStringLiteral("resources/desktop/screenshots/") + published).size(),
+             screenshotSize);
 }
 
 // Debian's machine-readable form, pointing to the system's copy of the licence.

@@ -458,6 +458,7 @@ void TestMainWindowFiles::droppedFile()
     writeMesh(QStringLiteral("BUST.STL"), tetrahedron, MeshFileFormat::StlBinary);
     writeFile(dir->filePath(QStringLiteral("bust.txt")), "ply\n");
     MainWindow &window = makeWindow();
+    QVERIFY(window.acceptDrops()); // else a real drag never reaches the window
     open(window, writeMesh(QStringLiteral("old/old.ply"), triangle));
     annotate(windowMesh, QStringLiteral("unsaved"));
     dialogs->asked.clear();
