@@ -72,7 +72,8 @@ int main(int argc, char *argv[])
     restartWithHugePages(argv);
     QSurfaceFormat::setDefaultFormat(GLWidget::surfaceFormat());
     QApplication app(argc, argv);
-    // Desktops match the window to its menu entry by this name; the icon is the installed one.
+    // Desktops match the window to its menu entry by this name (on X11 by the class "orvanex",
+    // the entry's StartupWMClass); the icon is the installed one.
     QGuiApplication::setDesktopFileName(QStringLiteral(ORVANEX_APP_ID));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("orvanex")));
     const CommandLine commandLine = CommandLine::parse(app);

@@ -126,9 +126,11 @@ private:
     // Files
     // Open Recent, the shortcuts of the File menu, the title, dropped files.
     void setUpFileHandling();
-    // Open, Open Recent and a dropped file: the question about unsaved work, then the read.
+    // Open Recent and a dropped file: the question about unsaved work, then the read.
     void openMeshFile(const QString &fileName);
+    // Removes the entry with a message when its file is gone.
     void openRecentFile(const QString &fileName);
+    // Starts the read on the worker, behind its progress dialog.
     void readMesh(const QString &fileName);
     // Takes over the mesh the loader read, or says why it could not be read.
     void meshRead();
