@@ -15,7 +15,6 @@ WindowTitle::WindowTitle(QWidget &titled, QWidget &view, std::function<bool()> u
     pendingRefresh.setInterval(200);
     connect(&pendingRefresh, &QTimer::timeout, this, &WindowTitle::refresh);
     view.installEventFilter(this);
-    setFileName(QString());
 }
 
 void WindowTitle::setFileName(const QString &fileName)
