@@ -121,6 +121,21 @@ QString helpTable(const QList<HelpRow> &rows)
     std::exit(0);
 }
 
+// The version and the licence, in the form GNU tools print them (help2man takes the manual page's
+// copyright section from it).
+[[noreturn]] void showVersion()
+{
+    const QString text =
+        QCoreApplication::applicationName() + ' ' + QCoreApplication::applicationVersion() +
+        QStringLiteral("\nCopyright (C) 2013-2026 The Orvanex developers\n"
+                       "License GPL-3.0-or-later: GNU GPL version 3 or later "
+                       "<https://gnu.org/licenses/gpl.html>.\n"
+                       "This is free software: you are free to change and redistribute it.\n"
+                       "There is NO WARRANTY, to the extent permitted by law.\n");
+    std::fputs(qPrintable(text), stdout);
+    std::exit(0);
+}
+
 } // namespace
 
 bool CommandLine::isConsoleOnly(int argc, char **argv)
@@ -142,7 +157,7 @@ CommandLine CommandLine::parse(const QCoreApplication &app)
     if (parser.isSet(QStringLiteral("help")))
         showHelp();
     if (parser.isSet(QStringLiteral("version")))
-        parser.showVersion();
+        showVersion();
 
     const QString info = QStringLiteral("info");
     const QString screenshot = QStringLiteral("screenshot");

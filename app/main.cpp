@@ -2,12 +2,12 @@
 #include "app/infocommand.h"
 #include "app/mainwindow.h"
 #include "app/screenshotcommand.h"
+#include "app/windowmemory.h"
 #include "mesh/mesh.h"
 #include "view/glwidget.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QScreen>
 #include <QSurfaceFormat>
 #include <QTextStream>
 
@@ -16,8 +16,10 @@
 
 namespace {
 
+// Also where the user's settings live: ~/.config/orvanex/orvanex.conf.
 void setApplicationIdentity()
 {
+    QCoreApplication::setOrganizationName(QStringLiteral("orvanex"));
     QCoreApplication::setApplicationName(QStringLiteral("orvanex"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ORVANEX_VERSION));
 }
@@ -54,22 +56,6 @@ bool hasWindowSystem()
     return false;
 }
 
-// A normal window of its preferred size when the screen has room to spare, else maximised.
-void showMainWindow(MainWindow &window)
-{
-    window.resize(window.sizeHint());
-    const QSize screen = window.screen()->geometry().size();
-    const double ratio =
-        double(window.width() * window.height()) / double(screen.width() * screen.height());
-    if (ratio < 0.75) {
-        window.show();
-    } else {
-        // Without a window manager nobody maximises: the window then still fits the screen.
-        window.setGeometry(window.screen()->availableGeometry());
-        window.showMaximized();
-    }
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -86,8 +72,9 @@ int main(int argc, char *argv[])
     restartWithHugePages(argv);
     QSurfaceFormat::setDefaultFormat(GLWidget::surfaceFormat());
     QApplication app(argc, argv);
-    // Desktops match the window to its menu entry by this name; the icon is the installed one.
-    QGuiApplication::setDesktopFileName(QStringLiteral("orvanex"));
+    // Desktops match the window to its menu entry by this name (on X11 by the class "orvanex",
+    // the entry's StartupWMClass); the icon is the installed one.
+    QGuiApplication::setDesktopFileName(QStringLiteral(ORVANEX_APP_ID));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("orvanex")));
     const CommandLine commandLine = CommandLine::parse(app);
     if (commandLine.mode == CommandLine::Mode::Screenshot)

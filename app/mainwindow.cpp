@@ -3,6 +3,8 @@
 #include "app/about.h"
 #include "app/meshinfo.h"
 #include "app/pointediting.h"
+#include "app/recentfiles.h"
+#include "app/windowtitle.h"
 #include "files/meshfile.h"
 #include "files/meshloader.h"
 #include "mesh/mesh.h"
@@ -26,16 +28,20 @@ MainWindow::MainWindow(Mesh &shownMesh, const QString &meshFile, QWidget *parent
     basePath = startup.basePath;
 
     setUpPointEditing();
+    setUpFileHandling();
     connect(glWidget, &GLWidget::glWidgetInitialised, this, &MainWindow::updateLightComboBox);
     connect(glWidget, &GLWidget::annotationSelected, this, &MainWindow::currentAnnotationChanged);
 
     if (startup.centre) {
         // A mesh named on the command line opens as the Open command opens it.
         showOpenedMesh(meshFile, true);
+        if (startup.loaded)
+            recentFiles->add(meshFile);
     } else {
         initialise();
         glWidget->initialise();
         savedSettings = settingsNow();
+        title->setFileName(startup.fileName);
     }
 }
 

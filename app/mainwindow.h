@@ -12,7 +12,11 @@ class Mesh;
 class MeshLoader;
 class PointEditing;
 class QCloseEvent;
+class QDragEnterEvent;
+class QDropEvent;
 class QKeyEvent;
+class RecentFilesMenu;
+class WindowTitle;
 struct Light;
 struct Settings;
 
@@ -57,6 +61,9 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
     // The one place that asks about unsaved work before the program ends.
     void closeEvent(QCloseEvent *event) override;
+    // A mesh file dropped on the window opens as Open opens it.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private slots:
     void on_actionClose_triggered();
@@ -117,6 +124,14 @@ private:
     const std::unique_ptr<Ui::MainWindow> ui;
 
     // Files
+    // Open Recent, the shortcuts of the File menu, the title, dropped files.
+    void setUpFileHandling();
+    // Open Recent and a dropped file: the question about unsaved work, then the read.
+    void openMeshFile(const QString &fileName);
+    // Removes the entry with a message when its file is gone.
+    void openRecentFile(const QString &fileName);
+    // Starts the read on the worker, behind its progress dialog.
+    void readMesh(const QString &fileName);
     // Takes over the mesh the loader read, or says why it could not be read.
     void meshRead();
     // The Open command's steps after the read, the mesh being in place: reset, settings, refresh.
@@ -125,13 +140,18 @@ private:
     bool saveSettings();
     // True when nothing changed since the last Open or Save, or the user saved or discarded it.
     bool mayDiscardWork();
+    // Something changed since the last Open or Save.
+    bool hasUnsavedWork() const;
     QByteArray settingsNow() const; // as Save would write them
     // Settings read from a file, into the view, the mesh and the panel.
     void applySettings(const Settings &settings);
     void showError(const QString &text);
+    // Says in the status bar what was written where.
+    void reportWritten(const QString &message);
 
-    QString openDirectory = QStringLiteral("."); // where the file dialog opens
     QByteArray savedSettings; // as of the last Open or Save, for the question about unsaved work
+    RecentFilesMenu *recentFiles = nullptr; // owned by the File menu
+    WindowTitle *title = nullptr;           // owned by the window
 
     // Rotation, lighting and appearance
     float rotationStep() const;

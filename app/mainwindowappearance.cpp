@@ -165,7 +165,9 @@ void MainWindow::on_actionScreenshot_triggered()
     const QString problem = frame.isNull()
                                 ? tr("the view could not be drawn")
                                 : writeImage(frame.convertToFormat(QImage::Format_RGB32), fileName);
-    if (!problem.isEmpty())
+    if (problem.isEmpty())
+        reportWritten(tr("Saved screenshot to %1").arg(QFileInfo(fileName).fileName()));
+    else
         dialogs->information(this, tr("Error"),
                              tr("The screenshot could not be saved as %1: %2.")
                                  .arg(QDir::toNativeSeparators(fileName), problem),

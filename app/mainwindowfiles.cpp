@@ -1,9 +1,13 @@
-// The File menu: Open, Save, and the question about unsaved work before a mesh or the program is
-// closed.
+// The File menu: Open, Open Recent, Save, and the question about unsaved work before a mesh or the
+// program is closed; the title that names the file; files dropped on the window.
 
 #include "app/loadprogressdialog.h"
 #include "app/mainwindow.h"
+#include "app/recentfiles.h"
 #include "app/settingsbinding.h"
+#include "app/windowmemory.h"
+#include "app/windowtitle.h"
+#include "files/meshfile.h"
 #include "files/meshloader.h"
 #include "files/settingscodec.h"
 #include "files/settingsfile.h"
@@ -13,20 +17,98 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QMimeData>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
+
+namespace {
+
+constexpr QLatin1String openFolderKey("openFolder");
+constexpr int writtenMessageTime = 10000; // milliseconds
+
+// The one local mesh file among the dropped URLs; an empty name when there is none or more.
+QString droppedMeshFile(const QMimeData &data)
+{
+    const QList<QUrl> urls = data.urls();
+    if (urls.size() != 1 || !urls.first().isLocalFile())
+        return QString();
+    const QFileInfo file(urls.first().toLocalFile());
+    if (!file.isFile() || !meshFileSuffixes().contains(file.suffix().toLower()))
+        return QString();
+    return file.filePath();
+}
+
+} // namespace
+
+void MainWindow::setUpFileHandling()
+{
+    ui->actionOpen->setShortcuts(QKeySequence::Open);
+    ui->actionSave->setShortcuts(QKeySequence::Save);
+    ui->actionClose->setShortcuts(QKeySequence::Quit);
+    // The key of "Save As" on most desktops; Qt's standard key SaveAs has none on some.
+    ui->actionScreenshot->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    recentFiles = new RecentFilesMenu(*ui->menuDatei, ui->actionSave);
+    connect(recentFiles, &RecentFilesMenu::chosen, this, &MainWindow::openRecentFile);
+    title = new WindowTitle(*this, *glWidget, [this] { return hasUnsavedWork(); });
+    setAcceptDrops(true);
+}
 
 void MainWindow::on_actionOpen_triggered()
 {
     if (meshLoader->isLoading() || !mayDiscardWork())
         return;
+    QSettings settings;
     // Patterns apart by spaces only: Qt's dialogs would take "*.ply;" for a pattern and hide
     // every PLY file.
-    const QString fileName = dialogs->getOpenFileName(this, tr("Open file"), openDirectory,
-                                                      QStringLiteral("*.ply *.stl"));
+    const QString fileName = dialogs->getOpenFileName(
+        this, tr("Open file"), settings.value(openFolderKey, QStringLiteral(".")).toString(),
+        QStringLiteral("*.") + meshFileSuffixes().join(QLatin1String(" *.")));
     if (fileName.isEmpty())
         return;
-    openDirectory = QFileInfo(fileName).path();
+    settings.setValue(openFolderKey, QFileInfo(fileName).path());
+    readMesh(fileName);
+}
+
+void MainWindow::openMeshFile(const QString &fileName)
+{
+    if (meshLoader->isLoading() || !mayDiscardWork())
+        return;
+    readMesh(fileName);
+}
+
+void MainWindow::openRecentFile(const QString &fileName)
+{
+    if (!QFileInfo(fileName).isFile()) {
+        recentFiles->remove(fileName);
+        dialogs->information(this, tr("Open Recent"),
+                             tr("%1 is no longer there. It has been removed from the recent files.")
+                                 .arg(QDir::toNativeSeparators(fileName)),
+                             QMessageBox::Ok);
+        return;
+    }
+    openMeshFile(fileName);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!droppedMeshFile(*event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent *event)
+{
+    const QString fileName = droppedMeshFile(*event->mimeData());
+    if (fileName.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // The question about unsaved work waits until the drag is over, so that the file manager the
+    // file came from is not held up by it.
+    QTimer::singleShot(0, this, [this, fileName] { openMeshFile(fileName); });
+}
+
+void MainWindow::readMesh(const QString &fileName)
+{
     meshLoader->start(fileName);
     auto *progress = new LoadProgressDialog(*meshLoader, fileName, this);
     // Made after the dialog's own, so that the dialog is gone first; cancelled with it.
@@ -43,6 +125,7 @@ void MainWindow::meshRead()
     }
     mesh.takeGeometry(loaded.mesh);
     showOpenedMesh(loaded.fileName, false);
+    recentFiles->add(loaded.fileName);
     // The mesh is usable, so no box: what the reader left out stays in sight until the next Open.
     if (loaded.warnings.isEmpty())
         statusBar()->clearMessage();
@@ -85,6 +168,7 @@ void MainWindow::showOpenedMesh(const QString &fileName, bool atStartUp)
     glWidget->fillBuffers();
     glWidget->updateGL();
     savedSettings = settingsNow();
+    title->setFileName(fileName);
 }
 
 void MainWindow::on_actionSave_triggered()
@@ -102,17 +186,25 @@ bool MainWindow::saveSettings()
                           QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return false;
     const QByteArray text = settingsNow();
-    if (!writeSettingsFile(settingsFileName(basePath), text).isEmpty()) {
+    const QString fileName = settingsFileName(basePath);
+    if (!writeSettingsFile(fileName, text).isEmpty()) {
         showError(tr("Unable to save file!"));
         return false;
     }
     savedSettings = text;
+    title->refresh();
+    reportWritten(tr("Saved settings to %1").arg(QFileInfo(fileName).fileName()));
     return true;
+}
+
+bool MainWindow::hasUnsavedWork() const
+{
+    return settingsNow() != savedSettings;
 }
 
 bool MainWindow::mayDiscardWork()
 {
-    if (settingsNow() == savedSettings)
+    if (!hasUnsavedWork())
         return true;
     switch (dialogs->question(this, tr("Save changes?"),
                               tr("The settings or the point sets of this mesh have changed since "
@@ -148,6 +240,11 @@ void MainWindow::showError(const QString &text)
     dialogs->information(this, tr("Error"), text, QMessageBox::Ok);
 }
 
+void MainWindow::reportWritten(const QString &message)
+{
+    statusBar()->showMessage(message, writtenMessageTime);
+}
+
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (!mayDiscardWork()) {
@@ -155,5 +252,6 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     meshLoader->cancel();
+    rememberMainWindow(*this);
     event->accept();
 }

@@ -9,6 +9,12 @@
 
 #include <QFileInfo>
 
+QStringList meshFileSuffixes()
+{
+    return {QStringLiteral("ply"), QStringLiteral("stl"), QStringLiteral("obj"),
+            QStringLiteral("gltf"), QStringLiteral("glb")};
+}
+
 MeshReadResult readMeshFile(const QString &fileName, ReadProgress *progress)
 {
     const QString suffix = QFileInfo(fileName).suffix().toLower();
@@ -36,10 +42,11 @@ StartupMesh loadStartupMesh(Mesh &mesh, const QString &meshFile)
 {
     if (meshFile.isEmpty()) {
         const QString defaultFile = QStringLiteral("input_klein.ply");
-        const bool present = QFileInfo::exists(defaultFile);
-        return {present && loadPly(mesh, defaultFile) == 0, QStringLiteral("input_klein"), false};
+        const bool loaded = QFileInfo::exists(defaultFile) && loadPly(mesh, defaultFile) == 0;
+        return {loaded, QStringLiteral("input_klein"), false, loaded ? defaultFile : QString()};
     }
-    return {loadMeshFile(mesh, meshFile) == 0, basePathOf(meshFile), true};
+    const bool loaded = loadMeshFile(mesh, meshFile) == 0;
+    return {loaded, basePathOf(meshFile), true, loaded ? meshFile : QString()};
 }
 
 QMatrix4x4 centringMatrix(const Mesh &mesh)

@@ -4,9 +4,13 @@
 
 #include <QMatrix4x4>
 #include <QString>
+#include <QStringList>
 
 class Mesh;
 class ReadProgress;
+
+// The suffixes (lower case) of the mesh files that Open offers and a dropped file may have.
+QStringList meshFileSuffixes();
 
 // Reads a mesh file as the Open command does, by its suffix in any letter case: "ply" PLY, "obj"
 // OBJ, "gltf" and "glb" glTF, any other STL. `progress`, when given, follows and may cancel the
@@ -27,6 +31,7 @@ struct StartupMesh
     bool loaded = false; // false also when there was nothing to read
     QString basePath;    // where the settings of the mesh live, without ".xml"
     bool centre = false; // a named mesh is centred as the Open command centres it
+    QString fileName;    // the file read, empty when none was
 };
 StartupMesh loadStartupMesh(Mesh &mesh, const QString &meshFile);
 

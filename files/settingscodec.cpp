@@ -2,6 +2,7 @@
 
 #include "files/settingsnumbers.h"
 
+#include <QCoreApplication>
 #include <QDomDocument>
 #include <QXmlStreamWriter>
 
@@ -205,7 +206,10 @@ std::optional<Settings> settingsFromXml(const QByteArray &text, QString *error)
     int column = 0;
     if (!document.setContent(text, false, &message, &line, &column)) {
         if (error)
-            *error = QStringLiteral("line %1, column %2: %3").arg(line).arg(column).arg(message);
+            *error = QCoreApplication::translate("SettingsCodec", "line %1, column %2: %3")
+                         .arg(line)
+                         .arg(column)
+                         .arg(message);
         return std::nullopt;
     }
     // The root's name is not checked: the first element is the root.

@@ -2,6 +2,7 @@
 
 #include "files/settingscodec.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -44,7 +45,9 @@ QString writeSettingsFile(const QString &fileName, const QByteArray &text)
         // Not committed, the new file is discarded.
         if (file.error() != QFileDevice::NoError)
             return file.errorString();
-        return QStringLiteral("only %1 of %2 bytes could be written").arg(written).arg(text.size());
+        return QCoreApplication::translate("SettingsFile", "only %1 of %2 bytes could be written")
+            .arg(written)
+            .arg(text.size());
     }
     if (!file.commit())
         return file.errorString();

@@ -1,23 +1,27 @@
 #include "mesh/meshreadresult.h"
 
+#include <QCoreApplication>
 #include <cstdio>
 
 QString nonFiniteTrianglesWarning(qsizetype count)
 {
-    return QStringLiteral("Triangles skipped (a corner is not a finite number): %1").arg(count);
+    return QCoreApplication::translate("MeshReader",
+                                       "Triangles skipped (a corner is not a finite number): %1")
+        .arg(count);
 }
 
 MeshReadResult unopenedRead(const QString &reason)
 {
     MeshReadResult result;
-    result.error = QStringLiteral("Cannot open the file: %1").arg(reason);
+    result.error =
+        QCoreApplication::translate("MeshReader", "Cannot open the file: %1").arg(reason);
     return result;
 }
 
 MeshReadResult cancelledRead()
 {
     MeshReadResult result;
-    result.error = QStringLiteral("Reading was cancelled");
+    result.error = QCoreApplication::translate("MeshReader", "Reading was cancelled");
     return result;
 }
 

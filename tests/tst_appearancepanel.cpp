@@ -375,6 +375,8 @@ void TestAppearancePanel::screenshotWritesTheView()
     QCOMPARE(image.size(), viewSize);
     QVERIFY(qGray(middle(image)) > 60); // the lit square
     QVERIFY(qGray(image.pixel(1, 1)) < 8);
+    QCOMPARE(w.window.statusBar()->currentMessage(),
+             QStringLiteral("Saved screenshot to ") + written);
 }
 
 void TestAppearancePanel::screenshotFailuresAreReported_data()
@@ -416,6 +418,7 @@ void TestAppearancePanel::screenshotFailuresAreReported()
     QCOMPARE(error.buttons, QMessageBox::Ok);
     QVERIFY2(error.text.contains(fileName) && error.text.contains(reason), qPrintable(error.text));
     QCOMPARE(QDir(directory.path()).entryList(QDir::Files | QDir::System), before);
+    QCOMPARE(w.window.statusBar()->currentMessage(), QString());
 }
 
 QTEST_MAIN(TestAppearancePanel)

@@ -2,10 +2,12 @@
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 // Installs the program into a temporary prefix, as a user or a package does, and checks what a
-// desktop finds there: the program, its menu entry, icons and file types.
+// desktop and a software centre find there: the program, its menu entry, AppStream entry, icons,
+// file types and licence.
 class TestInstall : public QObject
 {
     Q_OBJECT
@@ -18,6 +20,9 @@ private slots:
     void iconSizes();
     void desktopEntryValidates();
     void desktopEntryOpensMeshes();
+    void metainfoValidates();
+    void metainfoAgreesWithThePackage();
+    void copyrightNamesTheLicence();
     void fileTypes_data();
     void fileTypes();
 
@@ -29,6 +34,14 @@ private:
     };
     static Run run(const QString &program, const QStringList &arguments);
     QString installed(const QString &path) const { return prefix.filePath(path); }
+    static QString desktopEntryPath()
+    {
+        return QStringLiteral("share/applications/" ORVANEX_APP_ID ".desktop");
+    }
+    static QString metainfoPath()
+    {
+        return QStringLiteral("share/metainfo/" ORVANEX_APP_ID ".metainfo.xml");
+    }
 
     QTemporaryDir prefix;
     QTemporaryDir files;
@@ -62,7 +75,7 @@ void TestInstall::initTestCase()
     const Run update = run(QStringLiteral("update-mime-database"), {installed("share/mime")});
     QVERIFY2(update.status == 0 && update.output.isEmpty(), qPrintable(update.output));
 
-    QFile entry(installed("share/applications/orvanex.desktop"));
+    QFile entry(installed(desktopEntryPath()));
     QVERIFY(entry.open(QIODevice::ReadOnly | QIODevice::Text));
     for (const QByteArray &line : entry.readAll().split('\n')) {
         const qsizetype equals = line.indexOf('=');
@@ -75,11 +88,14 @@ void TestInstall::initTestCase()
 void TestInstall::installedFiles_data()
 {
     QTest::addColumn<QString>("path");
-    for (const char *path :
-         {"bin/orvanex", "share/applications/orvanex.desktop", "share/mime/packages/orvanex.xml",
-          "share/icons/hicolor/scalable/apps/orvanex.svg", "share/man/man1/orvanex.1.gz",
-          "share/doc/orvanex/README.md"})
-        QTest::newRow(path) << QString::fromLatin1(path);
+    for (const QString &path : {QStringLiteral("bin/orvanex"), desktopEntryPath(), metainfoPath(),
+                                QStringLiteral("share/mime/packages/orvanex.xml"),
+                                QStringLiteral("share/icons/hicolor/scalable/apps/orvanex.svg"),
+                                QStringLiteral("share/man/man1/orvanex.1.gz"),
+                                QStringLiteral("share/doc/orvanex/README.md"),
+                                QStringLiteral("share/doc/orvanex/copyright"),
+                                QStringLiteral("share/doc/orvanex/changelog.gz")})
+        QTest::newRow(qPrintable(path)) << path;
 }
 
 void TestInstall::installedFiles()
@@ -89,12 +105,15 @@ void TestInstall::installedFiles()
     QVERIFY2(file.isFile() && file.size() > 0, qPrintable(file.filePath()));
 }
 
-// The installed program runs, and tells the version that the package carries.
+// The installed program runs, and tells the version that the package carries and its licence.
 void TestInstall::installedProgramRuns()
 {
     const Run version = run(installed("bin/orvanex"), {QStringLiteral("--version")});
     QCOMPARE(version.status, 0);
-    QCOMPARE(version.output, QStringLiteral("orvanex " ORVANEX_VERSION "\n"));
+    const QStringList lines = version.output.split('\n');
+    QCOMPARE(lines.first(), QStringLiteral("orvanex " ORVANEX_VERSION));
+    QVERIFY2(lines.filter(QStringLiteral("License GPL-3.0-or-later")).size() == 1,
+             qPrintable(version.output));
 }
 
 void TestInstall::iconSizes_data()
@@ -117,8 +136,8 @@ void TestInstall::iconSizes()
 
 void TestInstall::desktopEntryValidates()
 {
-    const Run validate = run(QStringLiteral("desktop-file-validate"),
-                             {installed("share/applications/orvanex.desktop")});
+    const Run validate =
+        run(QStringLiteral("desktop-file-validate"), {installed(desktopEntryPath())});
     QVERIFY2(validate.status == 0 && validate.output.isEmpty(), qPrintable(validate.output));
 }
 
@@ -137,6 +156,72 @@ void TestInstall::desktopEntryOpensMeshes()
     QCOMPARE(types, (QStringList{QStringLiteral("model/x-ply"), QStringLiteral("model/stl")}));
     for (const QString &type : types)
         QVERIFY2(QMimeDatabase().mimeTypeForName(type).isValid(), qPrintable(type));
+}
+
+// Pedantic, and with its desktop entry and icon; the screenshot's web address is not fetched.
+void TestInstall::metainfoValidates()
+{
+    const Run validate = run(QStringLiteral("appstreamcli"),
+                             {QStringLiteral("validate-tree"), QStringLiteral("--pedantic"),
+                              QStringLiteral("--no-net"), prefix.path()});
+    QVERIFY2(validate.status == 0, qPrintable(validate.output));
+    for (const QString &line : validate.output.split('\n', Qt::SkipEmptyParts))
+        QVERIFY2(line.startsWith(QStringLiteral("✔")), qPrintable(validate.output));
+}
+
+// The software centre's entry names the desktop entry, the file types it opens, the version the
+// package carries and the screenshot kept in the repository.
+void TestInstall::metainfoAgreesWithThePackage()
+{
+    QFile file(installed(metainfoPath()));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    QString id;
+    QString launchable;
+    QStringList releases;
+    QStringList types;
+    QString screenshot;
+    QSize screenshotSize;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("id"))
+            id = xml.readElementText();
+        else if (xml.name() == QLatin1String("launchable"))
+            launchable = xml.readElementText();
+        else if (xml.name() == QLatin1String("mediatype"))
+            types << xml.readElementText();
+        else if (xml.name() == QLatin1String("release"))
+            releases << xml.attributes().value(QLatin1String("version")).toString();
+        else if (xml.name() == QLatin1String("image")) {
+            screenshotSize = QSize(xml.attributes().value(QLatin1String("width")).toInt(),
+                                   xml.attributes().value(QLatin1String("height")).toInt());
+            screenshot = xml.readElementText();
+        }
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QCOMPARE(id, QStringLiteral(ORVANEX_APP_ID));
+    QCOMPARE(launchable, QFileInfo(desktopEntryPath()).fileName());
+    QCOMPARE(types, desktopEntry.value(QStringLiteral("MimeType")).split(';', Qt::SkipEmptyParts));
+    // Newest first.
+    QVERIFY(!releases.isEmpty());
+    QCOMPARE(releases.first(), QStringLiteral(ORVANEX_VERSION));
+    // The screenshot is published from the repository's copy, as large as the entry says.
+    const QString published = QFileInfo(QUrl(screenshot).path()).fileName();
+    QCOMPARE(QImage(QStringLiteral("resources/desktop/screenshots/") + published).size(),
+             screenshotSize);
+}
+
+// Debian's machine-readable form, pointing to the system's copy of the licence.
+void TestInstall::copyrightNamesTheLicence()
+{
+    QFile file(installed("share/doc/orvanex/copyright"));
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(file.readAll());
+    QVERIFY(text.startsWith(QStringLiteral(
+        "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n")));
+    QVERIFY(text.contains(QStringLiteral("\nLicense: GPL-3+\n")));
+    QVERIFY(text.contains(QStringLiteral("/usr/share/common-licenses/GPL-3")));
 }
 
 void TestInstall::fileTypes_data()

@@ -197,6 +197,7 @@ private slots:
     void menus_data();
     void menus();
     void toolBarAndLanguageActionStayEmpty();
+    void panelControlsHaveToolTips();
 
     void startUpInWorkingDirectory_data();
     void startUpInWorkingDirectory();
@@ -375,6 +376,7 @@ void TestMainWindow::form_data()
     lightSlider("slider_lightHRotation", Qt::Horizontal, 0, 359, 30);
     row("label_lightHorizontalRotation", "QLabel", "groupBox_lights",
         {{"text", "Horizontal rotation"}});
+    row("label_lightVerticalRotation", "QLabel", "groupBox_lights", {{"text", "Height"}});
 
     row("label_rotation", "QLabel", "widget_panel",
         {{"text", "Rotation"}, {"maximumSize", QSize(200, unbounded)}, {"font", headingFont()}});
@@ -515,7 +517,7 @@ void TestMainWindow::formLayouts_data()
                                     << QList<int>{600, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     QTest::newRow("gridLayout_lights") << "QGridLayout" << -1 << 6 << anySize
                                        << QStringList{"comboBox@0,0",
-                                                      "slider_lightVRotation@0,2",
+                                                      "slider_lightVRotation@1,2",
                                                       "label_lightDistance@4,0",
                                                       "slider_lightDistance@5,0",
                                                       "label_lightIntensity@2,0",
@@ -523,7 +525,8 @@ void TestMainWindow::formLayouts_data()
                                                       "checkBox_lightSwitch@0,1",
                                                       "checkBox_lightVisible@1,1",
                                                       "slider_lightHRotation@7,0",
-                                                      "label_lightHorizontalRotation@6,0"}
+                                                      "label_lightHorizontalRotation@6,0",
+                                                      "label_lightVerticalRotation@0,2"}
                                        << QList<int>();
     QTest::newRow("horizontalLayout_2")
         << "QHBoxLayout" << 6 << 0 << QLayout::SetMaximumSize
@@ -663,7 +666,8 @@ void TestMainWindow::creationOrder_data()
                                                     "checkBox_lightSwitch",
                                                     "checkBox_lightVisible",
                                                     "slider_lightHRotation",
-                                                    "label_lightHorizontalRotation"};
+                                                    "label_lightHorizontalRotation",
+                                                    "label_lightVerticalRotation"};
     QTest::newRow("groupBox") << QStringList{
         "label_infoTriangle", "label_infoHeight",  "label_infoWidth",      "label_infoDepth",
         "label_infoHeight_2", "label_infoDepth_2", "label_infoTriangle_2", "label_infoWidth_2"};
@@ -718,6 +722,29 @@ void TestMainWindow::toolBarAndLanguageActionStayEmpty()
     QCOMPARE(form.window.toolBarArea(form.ui.mainToolBar), Qt::TopToolBarArea);
     QVERIFY(form.ui.actionLanguage->associatedObjects().isEmpty());
     QCOMPARE(form.ui.statusBar->currentMessage(), QString());
+}
+
+// Every control of the panel says what it does, and its unit where it has one.
+void TestMainWindow::panelControlsHaveToolTips()
+{
+    BareForm form;
+    // The panel's own widgets and those of its boxes, not the parts Qt builds a widget of.
+    QList<QWidget *> holders{form.ui.widget_panel};
+    for (QGroupBox *box : form.ui.widget_panel->findChildren<QGroupBox *>())
+        holders << box;
+    QStringList without;
+    for (const QWidget *holder : std::as_const(holders)) {
+        for (const QWidget *widget :
+             holder->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            const bool control = qobject_cast<const QAbstractButton *>(widget) ||
+                                 qobject_cast<const QAbstractSlider *>(widget) ||
+                                 qobject_cast<const QComboBox *>(widget) ||
+                                 qobject_cast<const QLineEdit *>(widget);
+            if (control && widget->toolTip().isEmpty())
+                without << widget->objectName();
+        }
+    }
+    QVERIFY2(without.isEmpty(), qPrintable(without.join(QLatin1String(", "))));
 }
 
 void TestMainWindow::startUpInWorkingDirectory_data()

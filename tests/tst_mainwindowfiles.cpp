@@ -3,8 +3,10 @@
 #include "app/loadprogressdialog.h"
 #include "app/mainwindow.h"
 #include "app/settingsbinding.h"
+#include "files/meshfile.h"
 #include "files/meshloader.h"
 #include "files/settingscodec.h"
+#include "files/settingsfile.h"
 #include "generators/meshwriter.h"
 #include "mesh/mesh.h"
 #include "scripteddialogs.h"
@@ -14,7 +16,9 @@
 
 #include <QFileDialog>
 #include <QListView>
+#include <QMimeData>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -93,6 +97,10 @@ private slots:
     void readerAndSettingsFromTheName();
     void openRemembersTheFolder();
     void fileDialogShowsMeshFiles();
+    void shortcuts_data();
+    void shortcuts();
+    void droppedFile_data();
+    void droppedFile();
     void readerWarningsShowInTheStatusBar();
     void meshOnTheCommandLine_data();
     void meshOnTheCommandLine();
@@ -126,6 +134,7 @@ private:
 
 void TestMainWindowFiles::init()
 {
+    QSettings().clear(); // what earlier tests left: the recent files, the folder of Open
     windowMesh = Mesh();
     projectDirectory = QDir::currentPath();
     dir = std::make_unique<QTemporaryDir>();
@@ -358,11 +367,16 @@ void TestMainWindowFiles::openRemembersTheFolder()
         QCOMPARE(asked.kind, QStringLiteral("getOpenFileName"));
         QCOMPARE(asked.parent, &window);
         QCOMPARE(asked.title, QStringLiteral("Open file"));
-        QCOMPARE(asked.filter, QStringLiteral("*.ply *.stl"));
+        QCOMPARE(asked.filter, QStringLiteral("*.ply *.stl *.obj *.gltf *.glb"));
     }
     QCOMPARE(dialogs->asked[0].initial.toString(), QStringLiteral("."));
     QCOMPARE(dialogs->asked[1].initial.toString(), QStringLiteral("."));
     QCOMPARE(dialogs->asked[2].initial.toString(), dir->filePath(QStringLiteral("finds")));
+
+    // The next run starts there too.
+    MainWindow &next = makeWindow();
+    open(next, QString());
+    QCOMPARE(dialogs->asked[0].initial.toString(), dir->filePath(QStringLiteral("finds")));
 }
 
 // The filter the window gives, in Qt's own file dialog: meshes in either case, nothing else.
@@ -386,6 +400,93 @@ void TestMainWindowFiles::fileDialogShowsMeshFiles()
         return names;
     };
     QTRY_COMPARE(shown(), meshes);
+}
+
+void TestMainWindowFiles::shortcuts_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("effect");
+    QTest::newRow("Open") << QKeySequence(Qt::CTRL | Qt::Key_O) << "getOpenFileName";
+    QTest::newRow("Save") << QKeySequence(Qt::CTRL | Qt::Key_S) << "saved";
+    QTest::newRow("Screenshot") << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)
+                                << "getSaveFileName";
+    QTest::newRow("Quit") << QKeySequence(Qt::CTRL | Qt::Key_Q) << "closed";
+}
+
+// The File and Tools commands from the keyboard, as a user presses the keys in the window.
+void TestMainWindowFiles::shortcuts()
+{
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, effect);
+
+    MainWindow &window = makeWindow();
+    showSmall(window);
+    QApplication::setActiveWindow(&window);
+    QVERIFY(window.isActiveWindow());
+    QTest::keySequence(&window, keys);
+
+    QString seen;
+    if (!window.isVisible())
+        seen = QStringLiteral("closed");
+    else if (QFileInfo::exists(settingsFileName(window.basePath)))
+        seen = QStringLiteral("saved");
+    else if (!dialogs->asked.isEmpty())
+        seen = dialogs->asked.first().kind;
+    QCOMPARE(seen, effect);
+    QCOMPARE(dialogs->asked.size(), effect.startsWith(QLatin1String("get")) ? 1 : 0);
+}
+
+void TestMainWindowFiles::droppedFile_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("PLY") << QStringList{"bust.ply"} << true;
+    QTest::newRow("STL in capitals") << QStringList{"BUST.STL"} << true;
+    QTest::newRow("not a mesh") << QStringList{"bust.txt"} << false;
+    QTest::newRow("two meshes") << QStringList{"bust.ply", "BUST.STL"} << false;
+    QTest::newRow("gone") << QStringList{"gone.ply"} << false;
+}
+
+// A mesh file dropped on the window opens as Open opens it, after the question about unsaved
+// work; anything else is refused when the drag enters.
+void TestMainWindowFiles::droppedFile()
+{
+    QFETCH(QStringList, names);
+    QFETCH(bool, opens);
+
+    writeMesh(QStringLiteral("bust.ply"), tetrahedron);
+    writeMesh(QStringLiteral("BUST.STL"), tetrahedron, MeshFileFormat::StlBinary);
+    writeFile(dir->filePath(QStringLiteral("bust.txt")), "ply\n");
+    MainWindow &window = makeWindow();
+    QVERIFY(window.acceptDrops()); // else a real drag never reaches the window
+    open(window, writeMesh(QStringLiteral("old/old.ply"), triangle));
+    annotate(windowMesh, QStringLiteral("unsaved"));
+    dialogs->asked.clear();
+    dialogs->answers = {int(QMessageBox::Discard)};
+
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString &name : std::as_const(names))
+        urls << QUrl::fromLocalFile(dir->filePath(name));
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    QCOMPARE(enter.isAccepted(), opens);
+    QSignalSpy finished(window.meshLoader.get(), &MeshLoader::finished);
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drop);
+    QCOMPARE(drop.isAccepted(), opens);
+    if (!opens) {
+        QCoreApplication::processEvents();
+        QVERIFY(dialogs->asked.isEmpty());
+        QCOMPARE(windowMesh.triangleCount(), 1);
+        return;
+    }
+    QVERIFY(finished.wait());
+    QCOMPARE(dialogs->asked.size(), 1);
+    QCOMPARE(dialogs->asked.first().title, QStringLiteral("Save changes?"));
+    QCOMPARE(windowMesh.triangleCount(), 4);
+    QCOMPARE(window.basePath, basePathOf(dir->filePath(names.first())));
 }
 
 void TestMainWindowFiles::readerWarningsShowInTheStatusBar()

@@ -2,6 +2,8 @@
 
 #include "mesh/filestream.h"
 
+#include <QCoreApplication>
+
 bool PlyFaultRecord::fail(PlyFault what, const QByteArray &text)
 {
     fault = what;
@@ -22,30 +24,30 @@ bool PlyFaultRecord::checkListCount(qint64 count, qint64 entryBytes, qint64 slac
 QString describePlyFault(const PlyFaultRecord &fault, const PlyElement &element,
                          const PlyPosition &position)
 {
-    const QString record = QStringLiteral("element '%1', record %2 of %3")
-                               .arg(QString::fromUtf8(element.name))
-                               .arg(position.record + 1)
-                               .arg(element.count);
+    const QString record =
+        QCoreApplication::translate("PlyReader", "element '%1', record %2 of %3")
+            .arg(QString::fromUtf8(element.name), QString::number(position.record + 1),
+                 QString::number(element.count));
     if (fault.fault == PlyFault::EndOfFile)
-        return QStringLiteral("Unexpected end of file in ") + record;
-    const QString where =
-        QStringLiteral(" in %1, property '%2'")
-            .arg(record, QString::fromUtf8(element.properties[position.property].name));
+        return QCoreApplication::translate("PlyReader", "Unexpected end of file in %1").arg(record);
     const QString detail = QString::fromUtf8(fault.detail);
     QString what;
     switch (fault.fault) {
     case PlyFault::BadNumber:
-        what = QStringLiteral("Bad number '%1'").arg(detail);
+        what = QCoreApplication::translate("PlyReader", "Bad number '%1'").arg(detail);
         break;
     case PlyFault::NegativeCount:
-        what = QStringLiteral("Negative list count %1").arg(detail);
+        what = QCoreApplication::translate("PlyReader", "Negative list count %1").arg(detail);
         break;
     case PlyFault::OversizedCount:
-        what = QStringLiteral("List count %1 runs past the end of the file").arg(detail);
+        what =
+            QCoreApplication::translate("PlyReader", "List count %1 runs past the end of the file")
+                .arg(detail);
         break;
     case PlyFault::None:
     case PlyFault::EndOfFile:
         break;
     }
-    return what + where;
+    return QCoreApplication::translate("PlyReader", "%1 in %2, property '%3'")
+        .arg(what, record, QString::fromUtf8(element.properties[position.property].name));
 }

@@ -3,6 +3,7 @@
 #include "mesh/filestream.h"
 #include "mesh/meshreadresult.h"
 
+#include <QCoreApplication>
 #include <QSet>
 
 #include <algorithm>
@@ -127,20 +128,22 @@ QString HeaderParser::parseLine(const QByteArray &line, int lineNumber)
     else if (keyword == "end_header")
         finished = true;
     else
-        error = QStringLiteral("Unknown keyword %1").arg(quotedWord(keyword));
+        error =
+            QCoreApplication::translate("PlyReader", "Unknown keyword %1").arg(quotedWord(keyword));
     if (finished && !formatSeen)
-        error = QStringLiteral("No 'format' line before 'end_header'");
+        error = QCoreApplication::translate("PlyReader", "No 'format' line before 'end_header'");
     if (error.isEmpty())
         return {};
-    return error + QStringLiteral(" in header line %1").arg(lineNumber);
+    return QCoreApplication::translate("PlyReader", "%1 in header line %2")
+        .arg(error, QString::number(lineNumber));
 }
 
 QString HeaderParser::format(const QList<QByteArray> &words)
 {
     if (formatSeen)
-        return QStringLiteral("Second 'format' line");
+        return QCoreApplication::translate("PlyReader", "Second 'format' line");
     if (words.size() != 3)
-        return QStringLiteral("Malformed 'format' line");
+        return QCoreApplication::translate("PlyReader", "Malformed 'format' line");
     if (words[1] == "ascii")
         header.format = PlyFormat::Ascii;
     else if (words[1] == "binary_little_endian")
@@ -148,9 +151,11 @@ QString HeaderParser::format(const QList<QByteArray> &words)
     else if (words[1] == "binary_big_endian")
         header.format = PlyFormat::BinaryBigEndian;
     else
-        return QStringLiteral("Unknown format %1").arg(quotedWord(words[1]));
+        return QCoreApplication::translate("PlyReader", "Unknown format %1")
+            .arg(quotedWord(words[1]));
     if (words[2] != "1.0")
-        return QStringLiteral("Unsupported version %1").arg(quotedWord(words[2]));
+        return QCoreApplication::translate("PlyReader", "Unsupported version %1")
+            .arg(quotedWord(words[2]));
     formatSeen = true;
     return {};
 }
@@ -158,13 +163,15 @@ QString HeaderParser::format(const QList<QByteArray> &words)
 QString HeaderParser::element(const QList<QByteArray> &words)
 {
     if (words.size() != 3)
-        return QStringLiteral("Malformed 'element' line");
+        return QCoreApplication::translate("PlyReader", "Malformed 'element' line");
     PlyElement element;
     element.name = words[1];
     if (!parseCount(words[2], element.count))
-        return QStringLiteral("Bad element count %1").arg(quotedWord(words[2]));
+        return QCoreApplication::translate("PlyReader", "Bad element count %1")
+            .arg(quotedWord(words[2]));
     if (elementNames.contains(element.name))
-        return QStringLiteral("Second element %1").arg(quotedWord(element.name));
+        return QCoreApplication::translate("PlyReader", "Second element %1")
+            .arg(quotedWord(element.name));
     elementNames.insert(element.name);
     propertyNames.clear();
     header.elements.append(element);
@@ -174,28 +181,31 @@ QString HeaderParser::element(const QList<QByteArray> &words)
 QString HeaderParser::property(const QList<QByteArray> &words)
 {
     if (header.elements.isEmpty())
-        return QStringLiteral("Property before any element");
+        return QCoreApplication::translate("PlyReader", "Property before any element");
     PlyElement &element = header.elements.last();
     PlyProperty property;
     qsizetype typeWord = 1;
     if (words.size() > 1 && words[1] == "list") {
         if (words.size() != 5)
-            return QStringLiteral("Malformed list property line");
+            return QCoreApplication::translate("PlyReader", "Malformed list property line");
         property.isList = true;
         if (!scalarNamed(words[2], property.countType))
-            return QStringLiteral("Unknown type %1").arg(quotedWord(words[2]));
+            return QCoreApplication::translate("PlyReader", "Unknown type %1")
+                .arg(quotedWord(words[2]));
         if (!isPlyInteger(property.countType))
-            return QStringLiteral("List count type %1 is not an integer type")
+            return QCoreApplication::translate("PlyReader",
+                                               "List count type %1 is not an integer type")
                 .arg(quotedWord(words[2]));
         typeWord = 3;
     } else if (words.size() != 3) {
-        return QStringLiteral("Malformed property line");
+        return QCoreApplication::translate("PlyReader", "Malformed property line");
     }
     if (!scalarNamed(words[typeWord], property.type))
-        return QStringLiteral("Unknown type %1").arg(quotedWord(words[typeWord]));
+        return QCoreApplication::translate("PlyReader", "Unknown type %1")
+            .arg(quotedWord(words[typeWord]));
     property.name = words[typeWord + 1];
     if (propertyNames.contains(property.name))
-        return QStringLiteral("Second property %1 in element %2")
+        return QCoreApplication::translate("PlyReader", "Second property %1 in element %2")
             .arg(quotedWord(property.name), quotedWord(element.name));
     propertyNames.insert(property.name);
     element.properties.append(property);
@@ -268,13 +278,15 @@ QString readPlyHeader(FileStream &stream, PlyHeader &header)
     QByteArray line;
     bool tooLong = false;
     if (!takeLine(stream, line, tooLong) || line.trimmed() != "ply")
-        return QStringLiteral("Wrong magic number. Expected 'ply'");
+        return QCoreApplication::translate("PlyReader", "Wrong magic number. Expected 'ply'");
     HeaderParser parser(header);
     for (int lineNumber = 2; !parser.finished; ++lineNumber) {
         if (!takeLine(stream, line, tooLong)) {
             if (tooLong)
-                return QStringLiteral("Header line %1 is too long").arg(lineNumber);
-            return QStringLiteral("Unterminated header: the file ends before 'end_header'");
+                return QCoreApplication::translate("PlyReader", "Header line %1 is too long")
+                    .arg(lineNumber);
+            return QCoreApplication::translate(
+                "PlyReader", "Unterminated header: the file ends before 'end_header'");
         }
         const QString error = parser.parseLine(line, lineNumber);
         if (!error.isEmpty())

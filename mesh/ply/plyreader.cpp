@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -203,8 +204,9 @@ std::optional<QString> readBody(const QString &fileName, FileStream &stream,
             std::fill(geometry.colors.begin(), geometry.colors.end(), QVector3D(1, 1, 1));
     }
     if (sink.skippedFaces() > 0)
-        result.warnings.append(QStringLiteral("Faces skipped (fewer than three corners, or a "
-                                              "corner outside the %1 vertices): %2")
+        result.warnings.append(QCoreApplication::translate(
+                                   "PlyReader", "Faces skipped (fewer than three corners, or a "
+                                                "corner outside the %1 vertices): %2")
                                    .arg(vertexCount)
                                    .arg(sink.skippedFaces()));
     if (const qsizetype skipped = dropNonFiniteTriangles(geometry))

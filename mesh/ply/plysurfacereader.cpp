@@ -4,6 +4,7 @@
 #include "mesh/ply/plytrianglesink.h"
 #include "mesh/ply/plyvalues.h"
 
+#include <QCoreApplication>
 #include <cstdint>
 #include <vector>
 
@@ -115,7 +116,8 @@ PlySurfaceReader::PlySurfaceReader(const PlyElement &surface, Kind surfaceKind)
 QString PlySurfaceReader::check() const
 {
     if (hasCorners() && !element.properties[cornerList].isList)
-        return QStringLiteral("Property '%1' of element '%2' is not a list")
+        return QCoreApplication::translate("PlyReader",
+                                           "Property '%1' of element '%2' is not a list")
             .arg(QString::fromUtf8(element.properties[cornerList].name),
                  QString::fromUtf8(element.name));
     return {};

@@ -4,6 +4,7 @@
 #include "mesh/ply/plysource.h"
 #include "mesh/ply/plyvalues.h"
 
+#include <QCoreApplication>
 #include <QVector3D>
 
 #include <climits>
@@ -80,12 +81,16 @@ QString PlyVertexReader::prepare(const PlyElement &vertexElement, bool withNorma
         const int index = vertexElement.propertyIndex(name);
         if (index < 0) {
             if (component < firstColour)
-                return QStringLiteral("Element 'vertex' has no property '%1'").arg(name);
+                return QCoreApplication::translate("PlyReader",
+                                                   "Element 'vertex' has no property '%1'")
+                    .arg(name);
             continue;
         }
         const PlyProperty &property = vertexElement.properties[index];
         if (property.isList)
-            return QStringLiteral("Property '%1' of element 'vertex' is a list").arg(name);
+            return QCoreApplication::translate("PlyReader",
+                                               "Property '%1' of element 'vertex' is a list")
+                .arg(name);
         targets[index].component = component;
         targets[index].byteColour = component >= firstColour && property.type == PlyScalar::UInt8;
         if (component >= firstColour && isPlyInteger(property.type)) {
@@ -95,7 +100,8 @@ QString PlyVertexReader::prepare(const PlyElement &vertexElement, bool withNorma
         }
     }
     if (vertexElement.count > INT_MAX)
-        return QStringLiteral("Element 'vertex' has %1 vertices, more than can be shown")
+        return QCoreApplication::translate(
+                   "PlyReader", "Element 'vertex' has %1 vertices, more than can be shown")
             .arg(vertexElement.count);
     return {};
 }

@@ -3,6 +3,7 @@
 
 #include "mesh/largearray.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -101,19 +102,23 @@ void AsciiStlParser::run()
     bool endedInsideSolid = false;
     while (!endedInsideSolid && readLine()) {
         if (!isKeyword(word(), "solid"))
-            return (void)fail(QStringLiteral("expected 'solid'"));
+            return (void)fail(QCoreApplication::translate("StlReader", "expected 'solid'"));
         endedInsideSolid = !readSolid();
     }
     if (!result.ok() || !endedInsideSolid)
         return;
     const qsizetype triangles = corners.size() / 3;
-    const QString end =
-        QStringLiteral("The file ends at line %1 without 'endsolid'").arg(lineNumber);
     if (triangles == 0)
-        result.error = end + QStringLiteral(" and holds no complete triangle");
+        result.error =
+            QCoreApplication::translate("StlReader", "The file ends at line %1 without 'endsolid' "
+                                                     "and holds no complete triangle")
+                .arg(lineNumber);
     else
-        result.warnings
-            << end + QStringLiteral("; read the %1 complete triangles before it").arg(triangles);
+        result.warnings << QCoreApplication::translate(
+                               "StlReader", "The file ends at line %1 without 'endsolid'; read "
+                                            "the %2 complete triangles before it")
+                               .arg(lineNumber)
+                               .arg(triangles);
 }
 
 // The next line that is not blank; false at the end of the file or on an error.
@@ -143,7 +148,8 @@ bool AsciiStlParser::readRawLine()
         scanned = available;
         if (scanned > maxLineLength) {
             ++lineNumber;
-            return fail(QStringLiteral("longer than %1 bytes").arg(maxLineLength));
+            return fail(QCoreApplication::translate("StlReader", "longer than %1 bytes")
+                            .arg(maxLineLength));
         }
         if (!file.refill()) {
             if (available == 0)
@@ -183,7 +189,8 @@ bool AsciiStlParser::expectLine(std::initializer_list<std::string_view> words)
             QStringList texts;
             for (const std::string_view w : words)
                 texts << QString::fromLatin1(w.data(), qsizetype(w.size()));
-            return fail(QStringLiteral("expected '%1'").arg(texts.join(QLatin1Char(' '))));
+            return fail(QCoreApplication::translate("StlReader", "expected '%1'")
+                            .arg(texts.join(QLatin1Char(' '))));
         }
     }
     return lineEndsAfter(*(words.end() - 1));
@@ -191,7 +198,8 @@ bool AsciiStlParser::expectLine(std::initializer_list<std::string_view> words)
 
 bool AsciiStlParser::lineEndsAfter(std::string_view keyword)
 {
-    return lineEnds() || fail(QStringLiteral("unexpected text after %1").arg(quotedWord(keyword)));
+    return lineEnds() || fail(QCoreApplication::translate("StlReader", "unexpected text after %1")
+                                  .arg(quotedWord(keyword)));
 }
 
 // The facets of one solid, after its "solid" line. False when the file ends first or on an error.
@@ -202,7 +210,7 @@ bool AsciiStlParser::readSolid()
         if (isKeyword(keyword, "endsolid"))
             return true; // the name after it is free text
         if (!isKeyword(keyword, "facet"))
-            return fail(QStringLiteral("expected 'facet' or 'endsolid'"));
+            return fail(QCoreApplication::translate("StlReader", "expected 'facet' or 'endsolid'"));
         if (!readFacet())
             return false;
     }
@@ -214,7 +222,7 @@ bool AsciiStlParser::readFacet()
     // The stored normal is never used: writers leave its values out or spell an undefined one in
     // ways no number parser takes, and all of that is accepted.
     if (!lineEnds() && !isKeyword(word(), "normal"))
-        return fail(QStringLiteral("expected 'facet normal'"));
+        return fail(QCoreApplication::translate("StlReader", "expected 'facet normal'"));
     if (!expectLine({"outer", "loop"}))
         return false;
 
@@ -224,9 +232,10 @@ bool AsciiStlParser::readFacet()
             return false;
         const std::string_view keyword = word();
         if (isKeyword(keyword, "endloop"))
-            return fail(QStringLiteral("a facet with fewer than three vertices"));
+            return fail(
+                QCoreApplication::translate("StlReader", "a facet with fewer than three vertices"));
         if (!isKeyword(keyword, "vertex"))
-            return fail(QStringLiteral("expected 'vertex'"));
+            return fail(QCoreApplication::translate("StlReader", "expected 'vertex'"));
         if (!readCorner(facet[k]))
             return false;
     }
@@ -234,9 +243,10 @@ bool AsciiStlParser::readFacet()
         return false;
     const std::string_view keyword = word();
     if (isKeyword(keyword, "vertex"))
-        return fail(QStringLiteral("a facet with more than three vertices"));
+        return fail(
+            QCoreApplication::translate("StlReader", "a facet with more than three vertices"));
     if (!isKeyword(keyword, "endloop"))
-        return fail(QStringLiteral("expected 'endloop'"));
+        return fail(QCoreApplication::translate("StlReader", "expected 'endloop'"));
     if (!lineEndsAfter("endloop") || !expectLine({"endfacet"}))
         return false;
     for (const QVector3D &corner : facet)
@@ -250,24 +260,29 @@ bool AsciiStlParser::readCorner(QVector3D &corner)
     // Numbers are parsed in place, the hot path of the text format.
     for (int axis = 0; axis < 3; ++axis) {
         if (rest.empty())
-            return fail(QStringLiteral("expected three numbers after 'vertex'"));
+            return fail(
+                QCoreApplication::translate("StlReader", "expected three numbers after 'vertex'"));
         const char *end = rest.data() + rest.size();
         const auto [numberEnd, ec] = parseFloat(rest.data(), end, corner[axis]);
         if (ec != std::errc() || (numberEnd != end && !isBlank(*numberEnd))) {
             const QString text = quotedWord(word());
             if (ec == std::errc::result_out_of_range)
-                return fail(QStringLiteral("%1 is too large for single precision").arg(text));
-            return fail(QStringLiteral("%1 is not a number").arg(text));
+                return fail(
+                    QCoreApplication::translate("StlReader", "%1 is too large for single precision")
+                        .arg(text));
+            return fail(QCoreApplication::translate("StlReader", "%1 is not a number").arg(text));
         }
         rest.remove_prefix(size_t(numberEnd - rest.data()));
         skipBlanks();
     }
-    return lineEnds() || fail(QStringLiteral("expected three numbers after 'vertex'"));
+    return lineEnds() ||
+           fail(QCoreApplication::translate("StlReader", "expected three numbers after 'vertex'"));
 }
 
 bool AsciiStlParser::fail(const QString &what)
 {
-    result.error = QStringLiteral("Line %1: %2").arg(lineNumber).arg(what);
+    result.error = QCoreApplication::translate("StlReader", "Line %1: %2")
+                       .arg(QString::number(lineNumber), what);
     return false;
 }
 

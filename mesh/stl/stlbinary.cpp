@@ -2,6 +2,7 @@
 
 #include "mesh/largearray.h"
 
+#include <QCoreApplication>
 #include <QtEndian>
 
 #include <algorithm>
@@ -29,8 +30,9 @@ void readBinaryStlCorners(FileStream &file, MeshReadResult &result)
     const qint32 announced = qFromLittleEndian<qint32>(file.data() + 80);
     file.consume(binaryStlPreamble);
     if (announced < 0)
-        result.warnings
-            << QStringLiteral("The header announces %1 triangles; none read").arg(announced);
+        result.warnings << QCoreApplication::translate(
+                               "StlReader", "The header announces %1 triangles; none read")
+                               .arg(announced);
     const qint64 count = std::max<qint64>(announced, 0);
 
     QList<QVector3D> &corners = result.geometry.vertices;
@@ -54,11 +56,13 @@ void readBinaryStlCorners(FileStream &file, MeshReadResult &result)
     if (done == count)
         return;
     if (done == 0)
-        result.error = QStringLiteral("The header announces %1 triangles but the file holds none")
+        result.error = QCoreApplication::translate(
+                           "StlReader", "The header announces %1 triangles but the file holds none")
                            .arg(announced);
     else
-        result.warnings << QStringLiteral("The header announces %1 triangles but the file holds "
-                                          "only %2 complete ones; %2 read")
+        result.warnings << QCoreApplication::translate(
+                               "StlReader", "The header announces %1 triangles but the file holds "
+                                            "only %2 complete ones; %2 read")
                                .arg(announced)
                                .arg(done);
 }

@@ -6,6 +6,7 @@
 #include "mesh/stl/stlascii.h"
 #include "mesh/stl/stlbinary.h"
 
+#include <QCoreApplication>
 #include <QtEndian>
 
 #include <algorithm>
@@ -53,7 +54,8 @@ void readTextOrBinary(FileStream &file, MeshReadResult &result)
     // A binary file that holds what it announces is no surprise.
     if (result.geometry.vertices.size() < 3 * announced)
         result.warnings.prepend(
-            QStringLiteral("Begins with 'solid' but is no text STL (%1); read as binary")
+            QCoreApplication::translate(
+                "StlReader", "Begins with 'solid' but is no text STL (%1); read as binary")
                 .arg(textError));
 }
 
@@ -99,8 +101,9 @@ MeshReadResult readStl(const QString &fileName, ReadProgress *progress)
     if (startsAsAsciiStl(head) && !looksBinary(head, file))
         readTextOrBinary(file, result);
     else if (file.available() < binaryStlPreamble)
-        result.error = QStringLiteral("File too short (%1 bytes) for a binary STL, which has at "
-                                      "least %2")
+        result.error = QCoreApplication::translate(
+                           "StlReader", "File too short (%1 bytes) for a binary STL, which has at "
+                                        "least %2")
                            .arg(file.available())
                            .arg(binaryStlPreamble);
     else
@@ -108,8 +111,9 @@ MeshReadResult readStl(const QString &fileName, ReadProgress *progress)
     if (progress && progress->cancelled())
         return cancelledRead();
     if (result.ok() && result.geometry.vertices.size() > std::numeric_limits<int>::max())
-        result.error = QStringLiteral("More triangles than a mesh can index: %1")
-                           .arg(result.geometry.vertices.size() / 3);
+        result.error =
+            QCoreApplication::translate("StlReader", "More triangles than a mesh can index: %1")
+                .arg(result.geometry.vertices.size() / 3);
     if (result.ok())
         result.geometry = separateTriangles(std::move(result.geometry.vertices), result.warnings);
     return result;
