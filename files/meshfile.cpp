@@ -22,6 +22,9 @@ int loadMeshFile(Mesh &mesh, const QString &fileName)
 QString basePathOf(const QString &fileName)
 {
     const QFileInfo info(fileName);
+    // A bare file name stays bare: the start-up mesh's settings are "input_klein.xml".
+    if (!fileName.contains(QLatin1Char('/')))
+        return info.baseName();
     return info.path() + QLatin1Char('/') + info.baseName();
 }
 
@@ -29,10 +32,11 @@ StartupMesh loadStartupMesh(Mesh &mesh, const QString &meshFile)
 {
     if (meshFile.isEmpty()) {
         const QString defaultFile = QStringLiteral("input_klein.ply");
-        const bool present = QFileInfo::exists(defaultFile);
-        return {present && loadPly(mesh, defaultFile) == 0, QStringLiteral("input_klein"), false};
+        const bool loaded = QFileInfo::exists(defaultFile) && loadPly(mesh, defaultFile) == 0;
+        return {loaded, loaded ? defaultFile : QString(), QStringLiteral("input_klein"), loaded};
     }
-    return {loadMeshFile(mesh, meshFile) == 0, basePathOf(meshFile), true};
+    const bool loaded = loadMeshFile(mesh, meshFile) == 0;
+    return {loaded, meshFile, basePathOf(meshFile), true};
 }
 
 QMatrix4x4 centringMatrix(const Mesh &mesh)

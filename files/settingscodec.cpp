@@ -2,8 +2,12 @@
 
 #include "files/settingsnumbers.h"
 
-#include <QDomDocument>
+#include <QBuffer>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+
+#include <algorithm>
+#include <array>
 
 namespace {
 
@@ -41,6 +45,8 @@ public:
     void write(const Settings &settings)
     {
         xml.writeStartElement(QStringLiteral("settings"));
+        if (!settings.meshFile.isEmpty())
+            xml.writeAttribute(QStringLiteral("mesh"), xmlSafe(settings.meshFile));
         xml.writeStartElement(QStringLiteral("misc"));
         writeSwitch(QStringLiteral("lighting"), settings.lighting);
         writeSwitch(QStringLiteral("vertexColors"), settings.vertexColors);
@@ -121,69 +127,209 @@ private:
     QXmlStreamWriter xml;
 };
 
-// The first element of that name below `parent`, at any depth; a null element when there is none,
-// whose attributes all read as empty text.
-QDomElement first(const QDomElement &parent, const QString &name)
+// Reads the settings as a stream, without building a tree: memory follows what is kept, not the
+// nesting or the element count of the text. Each element is looked up where the format puts it,
+// among the direct children of its parent, and the first one of a name counts; others are
+// skipped once, however deep they go.
+class SettingsReader
 {
-    return parent.elementsByTagName(name).item(0).toElement();
-}
-
-bool isOn(const QDomElement &element, const QString &name)
-{
-    return element.attribute(name) == QLatin1String("1");
-}
-
-float number(const QDomElement &element, const QString &name)
-{
-    return stringToFloat(element.attribute(name));
-}
-
-QVector3D readColor(const QDomElement &element)
-{
-    return QVector3D(number(element, QStringLiteral("red")),
-                     number(element, QStringLiteral("green")),
-                     number(element, QStringLiteral("blue")));
-}
-
-Light readLight(const QDomElement &element)
-{
-    Light light;
-    light.isOn = isOn(element, QStringLiteral("isOn"));
-    light.isVisible = isOn(element, QStringLiteral("isVisible"));
-    // Truncated toward zero, within the grey levels a light has.
-    light.intensity = int(qBound(0.0f, number(element, QStringLiteral("intensity")), 255.0f));
-    light.vRotation = number(element, QStringLiteral("vRotation"));
-    light.hRotation = number(element, QStringLiteral("hRotation"));
-    light.distanceToOrigin = number(element, QStringLiteral("distanceToOrigin"));
-    light.transformation = stringToMatrix(element.attribute(QStringLiteral("transformation")));
-    light.position = stringToVector(element.attribute(QStringLiteral("position"))).toVector3D();
-    return light;
-}
-
-int colorComponent(const QDomElement &element, const QString &name)
-{
-    return qBound(0, stringToInt(element.attribute(name)), 255);
-}
-
-PointCloud readPointCloud(const QDomElement &element)
-{
-    PointCloud set;
-    set.text = element.attribute(QStringLiteral("text"));
-    set.typeId = stringToInt(element.attribute(QStringLiteral("typeId")));
-    const QDomElement color = first(element, QStringLiteral("color"));
-    set.color = QColor(colorComponent(color, QStringLiteral("red")),
-                       colorComponent(color, QStringLiteral("green")),
-                       colorComponent(color, QStringLiteral("blue")));
-    const QDomNodeList points =
-        first(element, QStringLiteral("points")).elementsByTagName(QStringLiteral("point"));
-    for (int i = 0; i < points.size(); ++i) {
-        const QDomElement point = points.item(i).toElement();
-        set.points << QVector3D(number(point, QStringLiteral("x")),
-                                number(point, QStringLiteral("y")),
-                                number(point, QStringLiteral("z")));
+public:
+    explicit SettingsReader(const QByteArray &text)
+    {
+        // Through a device the text is decoded piece by piece, not into one copy of it all.
+        buffer.setData(text); // shared, not copied
+        buffer.open(QIODevice::ReadOnly);
+        xml.setDevice(&buffer);
+        xml.setNamespaceProcessing(false);
+        // Entities a document declares could otherwise multiply a small file into gigabytes of
+        // text: every reference (each begins with "&") may expand to at most its share of a
+        // total that no settings file needs.
+        const qsizetype references = std::max<qsizetype>(1, text.count('&'));
+        xml.setEntityExpansionLimit(int(std::min<qsizetype>(4096, maxExpandedText / references)));
+        settings.lights.fill(readLight(QXmlStreamAttributes()));
     }
-    return set;
-}
+
+    std::optional<Settings> read(QString *error)
+    {
+        rootSeen = xml.readNextStartElement(); // the root, whatever its name
+        if (rootSeen) {
+            settings.meshFile = xml.attributes().value(QLatin1String("mesh")).toString();
+            readChildren([this] { readRootChild(); });
+        }
+        while (!xml.atEnd() && !xml.hasError())
+            xml.readNext(); // to the end: what follows the root must be well-formed too
+        if (!xml.hasError() && !rootSeen)
+            xml.raiseError(QStringLiteral("Start tag expected."));
+        if (xml.hasError()) {
+            if (error)
+                *error = QStringLiteral("line %1, column %2: %3")
+                             .arg(xml.lineNumber())
+                             .arg(xml.columnNumber())
+                             .arg(xml.errorString());
+            return std::nullopt;
+        }
+        return std::move(settings);
+    }
+
+private:
+    static constexpr qsizetype maxExpandedText = 1 << 22;
+    static constexpr int maxDepth = 256;
+
+    // Calls `child` at the start of each child element of the current one; whatever `child`
+    // leaves unread of it is skipped.
+    template <typename Child> void readChildren(Child child)
+    {
+        ++depth;
+        while (xml.readNextStartElement()) {
+            child();
+            if (xml.isStartElement())
+                skipElement();
+        }
+        --depth;
+    }
+
+    // Skips the current element with all it holds. The format nests five levels; a document
+    // nested far deeper is no settings file, and is refused before the parser spends time on it.
+    void skipElement()
+    {
+        for (int level = 1; level > 0 && !xml.atEnd();) {
+            const QXmlStreamReader::TokenType token = xml.readNext();
+            if (token == QXmlStreamReader::StartElement && depth + ++level > maxDepth)
+                xml.raiseError(
+                    QStringLiteral("Elements nested deeper than %1 levels.").arg(maxDepth));
+            else if (token == QXmlStreamReader::EndElement)
+                --level;
+        }
+    }
+
+    // True for the first child named `wanted` only.
+    static bool firstOfName(QStringView name, QLatin1String wanted, bool &seen)
+    {
+        if (seen || name != wanted)
+            return false;
+        return seen = true;
+    }
+
+    static bool isOn(const QXmlStreamAttributes &attributes, QLatin1String name)
+    {
+        return attributes.value(name) == QLatin1String("1");
+    }
+    static float number(const QXmlStreamAttributes &attributes, QLatin1String name)
+    {
+        return stringToFloat(attributes.value(name).toString());
+    }
+    static QVector3D color(const QXmlStreamAttributes &attributes)
+    {
+        return QVector3D(number(attributes, QLatin1String("red")),
+                         number(attributes, QLatin1String("green")),
+                         number(attributes, QLatin1String("blue")));
+    }
+    static int colorComponent(const QXmlStreamAttributes &attributes, QLatin1String name)
+    {
+        return qBound(0, stringToInt(attributes.value(name).toString()), 255);
+    }
+
+    // A light the file does not name reads as one of no attributes.
+    static Light readLight(const QXmlStreamAttributes &attributes)
+    {
+        Light light;
+        light.isOn = isOn(attributes, QLatin1String("isOn"));
+        light.isVisible = isOn(attributes, QLatin1String("isVisible"));
+        // Truncated toward zero, within the grey levels a light has.
+        light.intensity = int(qBound(0.0f, number(attributes, QLatin1String("intensity")), 255.0f));
+        light.vRotation = number(attributes, QLatin1String("vRotation"));
+        light.hRotation = number(attributes, QLatin1String("hRotation"));
+        light.distanceToOrigin = number(attributes, QLatin1String("distanceToOrigin"));
+        light.transformation =
+            stringToMatrix(attributes.value(QLatin1String("transformation")).toString());
+        light.position =
+            stringToVector(attributes.value(QLatin1String("position")).toString()).toVector3D();
+        return light;
+    }
+
+    void readRootChild()
+    {
+        const QStringView name = xml.name();
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (firstOfName(name, QLatin1String("misc"), miscSeen)) {
+            readMisc(attributes);
+        } else if (firstOfName(name, QLatin1String("view"), viewSeen)) {
+            settings.camVerticalRotation = number(attributes, QLatin1String("camVerticalRotation"));
+            settings.camHorizontalRotation =
+                number(attributes, QLatin1String("camHorizontalRotation"));
+            settings.camDistanceToOrigin = number(attributes, QLatin1String("camDistanceToOrigin"));
+        } else if (firstOfName(name, QLatin1String("domPointClouds"), pointCloudsSeen)) {
+            readChildren([this] {
+                if (xml.name() == QLatin1String("domPointCloud"))
+                    readPointCloud();
+            });
+        } else {
+            static const std::array<QLatin1String, 4> lightNames{
+                QLatin1String("light0"), QLatin1String("light1"), QLatin1String("light2"),
+                QLatin1String("light3")};
+            for (std::size_t i = 0; i < lightNames.size(); ++i) {
+                if (firstOfName(name, lightNames[i], lightSeen[i]))
+                    settings.lights[i] = readLight(attributes);
+            }
+        }
+    }
+
+    void readMisc(const QXmlStreamAttributes &attributes)
+    {
+        settings.lighting = isOn(attributes, QLatin1String("lighting"));
+        settings.vertexColors = isOn(attributes, QLatin1String("vertexColors"));
+        settings.paintAnnotations = isOn(attributes, QLatin1String("paintAnnotations"));
+        int backgrounds = 0;
+        bool flatColorSeen = false;
+        readChildren([&] {
+            if (xml.name() == QLatin1String("background") && backgrounds < 2)
+                (backgrounds++ == 0 ? settings.backgroundLowerColor
+                                    : settings.backgroundUpperColor) = color(xml.attributes());
+            else if (firstOfName(xml.name(), QLatin1String("flatColor"), flatColorSeen))
+                settings.flatColor = color(xml.attributes());
+        });
+    }
+
+    void readPointCloud()
+    {
+        const QXmlStreamAttributes attributes = xml.attributes();
+        PointCloud set;
+        set.text = attributes.value(QLatin1String("text")).toString();
+        set.typeId = stringToInt(attributes.value(QLatin1String("typeId")).toString());
+        set.color = QColor(0, 0, 0);
+        bool colorSeen = false;
+        bool pointsSeen = false;
+        readChildren([&] {
+            if (firstOfName(xml.name(), QLatin1String("color"), colorSeen)) {
+                const QXmlStreamAttributes components = xml.attributes();
+                set.color = QColor(colorComponent(components, QLatin1String("red")),
+                                   colorComponent(components, QLatin1String("green")),
+                                   colorComponent(components, QLatin1String("blue")));
+            } else if (firstOfName(xml.name(), QLatin1String("points"), pointsSeen)) {
+                readChildren([&] {
+                    if (xml.name() != QLatin1String("point"))
+                        return;
+                    const QXmlStreamAttributes point = xml.attributes();
+                    set.points << QVector3D(number(point, QLatin1String("x")),
+                                            number(point, QLatin1String("y")),
+                                            number(point, QLatin1String("z")));
+                });
+            }
+        });
+        set.points.squeeze();
+        settings.pointClouds << std::move(set);
+    }
+
+    QBuffer buffer;
+    QXmlStreamReader xml;
+    Settings settings;
+    int depth = 0; // of the element whose children are being read
+    bool rootSeen = false;
+    bool miscSeen = false;
+    bool viewSeen = false;
+    bool pointCloudsSeen = false;
+    std::array<bool, 4> lightSeen{};
+};
 
 } // namespace
 
@@ -199,38 +345,5 @@ QByteArray settingsToXml(const Settings &settings)
 
 std::optional<Settings> settingsFromXml(const QByteArray &text, QString *error)
 {
-    QDomDocument document;
-    QString message;
-    int line = 0;
-    int column = 0;
-    if (!document.setContent(text, false, &message, &line, &column)) {
-        if (error)
-            *error = QStringLiteral("line %1, column %2: %3").arg(line).arg(column).arg(message);
-        return std::nullopt;
-    }
-    // The root's name is not checked: the first element is the root.
-    const QDomElement root = document.documentElement();
-    Settings settings;
-    const QDomElement misc = first(root, QStringLiteral("misc"));
-    settings.lighting = isOn(misc, QStringLiteral("lighting"));
-    settings.vertexColors = isOn(misc, QStringLiteral("vertexColors"));
-    settings.paintAnnotations = isOn(misc, QStringLiteral("paintAnnotations"));
-    const QDomNodeList backgrounds = misc.elementsByTagName(QStringLiteral("background"));
-    settings.backgroundLowerColor = readColor(backgrounds.item(0).toElement());
-    settings.backgroundUpperColor = readColor(backgrounds.item(1).toElement());
-    settings.flatColor = readColor(first(misc, QStringLiteral("flatColor")));
-
-    const QDomElement view = first(root, QStringLiteral("view"));
-    settings.camVerticalRotation = number(view, QStringLiteral("camVerticalRotation"));
-    settings.camHorizontalRotation = number(view, QStringLiteral("camHorizontalRotation"));
-    settings.camDistanceToOrigin = number(view, QStringLiteral("camDistanceToOrigin"));
-
-    for (std::size_t i = 0; i < settings.lights.size(); ++i)
-        settings.lights[i] = readLight(first(root, QStringLiteral("light%1").arg(i)));
-
-    const QDomNodeList sets = first(root, QStringLiteral("domPointClouds"))
-                                  .elementsByTagName(QStringLiteral("domPointCloud"));
-    for (int i = 0; i < sets.size(); ++i)
-        settings.pointClouds << readPointCloud(sets.item(i).toElement());
-    return settings;
+    return SettingsReader(text).read(error);
 }

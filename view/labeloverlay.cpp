@@ -17,10 +17,13 @@ void paintLabels(QPainter &painter, const QList<PointCloud> &sets, int selectedA
 
     for (int i = 0; i < int(sets.size()) - 1; ++i) {
         const PointCloud &set = sets[i];
-        painter.setPen(i == selectedAnnotation ? textPen : QPen());
-        painter.drawRect(labelBoxRect(i));
-        painter.setPen(textPen);
-        painter.drawText(QRectF(labelTextRect(i)), set.text, QTextOption());
+        // Boxes below the view are not drawn; their leader lines may still cross it.
+        if (labelBoxRect(i).top() < size.height()) {
+            painter.setPen(i == selectedAnnotation ? textPen : QPen());
+            painter.drawRect(labelBoxRect(i));
+            painter.setPen(textPen);
+            painter.drawText(QRectF(labelTextRect(i)), shownLabelText(set.text), QTextOption());
+        }
 
         const std::optional<QVector3D> anchor = anchorPoint(set);
         const std::optional<QPoint> end = anchor ? screenPoint(mvp, *anchor, size) : std::nullopt;
