@@ -122,6 +122,7 @@ private slots:
     void lightMarker();
     void pointSets_data();
     void pointSets();
+    void concaveAreaIsFilledWithinItsOutline();
     void labelBox_data();
     void labelBox();
     void leaderLine_data();
@@ -454,6 +455,39 @@ void TestGLWidget::pointSets()
     const QImage image = frame();
     const QColor expected = drawn ? QColor(51, 51, 204) : QColor(128, 128, 128);
     QVERIFY2(near(image.pixel(100, 75), expected), qPrintable(describe(image.pixel(100, 75))));
+}
+
+// The pixel that shows the point of the plane z = 0 at the default camera (see surfacePoint).
+QPoint pixelOf(const QVector3D &point)
+{
+    const double reach = 150 * std::tan(qDegreesToRadians(30.0));
+    const double x = point.x() / (reach * viewWidth / viewHeight);
+    const double y = point.y() / reach;
+    return QPoint(int((x + 1) / 2 * viewWidth), int((1 - y) / 2 * viewHeight));
+}
+
+// A U-shaped area, stored as the area command stores it: filled in its arms, not in its notch,
+// where its centroid lies and a fan around it would reach.
+void TestGLWidget::concaveAreaIsFilledWithinItsOutline()
+{
+    useGreyBackground();
+    view->paintAnnotations = true;
+    // As the current set, which has no label box over the picture.
+    PointCloud &area = mesh.pointClouds.last();
+    area.typeId = PointCloud::Area;
+    area.color = QColor(0, 0, 255);
+    const QList<QVector3D> u{{-30, -30, 0}, {30, -30, 0},  {30, 30, 0},  {10, 30, 0},
+                             {10, -10, 0},  {-10, -10, 0}, {-10, 30, 0}, {-30, 30, 0}};
+    area.points = QList<QVector3D>{{0, 0, 0}} + u + QList<QVector3D>{u.first()};
+    const QImage image = frame();
+    const QColor blue(51, 51, 204), grey(128, 128, 128);
+    for (const QVector3D &inside :
+         {QVector3D(-20, 20, 0), QVector3D(20, 20, 0), QVector3D(0, -20, 0)})
+        QVERIFY2(near(image.pixel(pixelOf(inside)), blue),
+                 qPrintable(describe(image.pixel(pixelOf(inside)))));
+    for (const QVector3D &notch : {QVector3D(0, 0, 0), QVector3D(0, 20, 0), QVector3D(-5, 10, 0)})
+        QVERIFY2(near(image.pixel(pixelOf(notch)), grey),
+                 qPrintable(describe(image.pixel(pixelOf(notch)))));
 }
 
 void TestGLWidget::labelBox_data()
