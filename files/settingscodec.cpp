@@ -2,12 +2,17 @@
 
 #include "files/settingsnumbers.h"
 
-#include <QBuffer>
-#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+// Debian's expat is built with DTD support; its header declares the limits on entity expansion
+// only where this says so.
+#define XML_DTD
+#include <expat.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -127,208 +132,251 @@ private:
     QXmlStreamWriter xml;
 };
 
-// Reads the settings as a stream, without building a tree: memory follows what is kept, not the
-// nesting or the element count of the text. Each element is looked up where the format puts it,
-// among the direct children of its parent, and the first one of a name counts; others are
-// skipped once, however deep they go.
+// The value of the attribute `name` in expat's list of names and values; none when absent.
+const char *attribute(const XML_Char **attributes, const char *name)
+{
+    for (; attributes[0]; attributes += 2) {
+        if (std::strcmp(attributes[0], name) == 0)
+            return attributes[1];
+    }
+    return nullptr;
+}
+
+QString text(const XML_Char **attributes, const char *name)
+{
+    return QString::fromUtf8(attribute(attributes, name));
+}
+
+bool isOn(const XML_Char **attributes, const char *name)
+{
+    const char *value = attribute(attributes, name);
+    return value && std::strcmp(value, "1") == 0;
+}
+
+// Numbers straight from the UTF-8 text: most of a large file is numbers.
+float number(const XML_Char **attributes, const char *name)
+{
+    const char *value = attribute(attributes, name);
+    return value ? stringToFloat(std::string_view(value)) : 0;
+}
+
+int integer(const XML_Char **attributes, const char *name)
+{
+    const char *value = attribute(attributes, name);
+    return value ? stringToInt(std::string_view(value)) : 0;
+}
+
+QVector3D readColor(const XML_Char **attributes)
+{
+    return QVector3D(number(attributes, "red"), number(attributes, "green"),
+                     number(attributes, "blue"));
+}
+
+int colorComponent(const XML_Char **attributes, const char *name)
+{
+    return qBound(0, integer(attributes, name), 255);
+}
+
+// A light the file does not name reads as one of no attributes.
+Light readLight(const XML_Char **attributes)
+{
+    Light light;
+    light.isOn = isOn(attributes, "isOn");
+    light.isVisible = isOn(attributes, "isVisible");
+    // Truncated toward zero, within the grey levels a light has.
+    light.intensity = int(qBound(0.0f, number(attributes, "intensity"), 255.0f));
+    light.vRotation = number(attributes, "vRotation");
+    light.hRotation = number(attributes, "hRotation");
+    light.distanceToOrigin = number(attributes, "distanceToOrigin");
+    light.transformation = stringToMatrix(text(attributes, "transformation"));
+    light.position = stringToVector(text(attributes, "position")).toVector3D();
+    return light;
+}
+
+// Reads the settings with expat as a stream, without building a tree: memory follows what is
+// kept, not the nesting or the element count of the text, and time the length of the text. Each
+// element is looked up where the format puts it, among the direct children of its parent, and the
+// first one of a name counts; all else is passed over.
 class SettingsReader
 {
 public:
-    explicit SettingsReader(const QByteArray &text)
+    std::optional<Settings> read(const QByteArray &text, QString *error)
     {
-        // Through a device the text is decoded piece by piece, not into one copy of it all.
-        buffer.setData(text); // shared, not copied
-        buffer.open(QIODevice::ReadOnly);
-        xml.setDevice(&buffer);
-        xml.setNamespaceProcessing(false);
-        // Entities a document declares could otherwise multiply a small file into gigabytes of
-        // text: every reference (each begins with "&") may expand to at most its share of a
-        // total that no settings file needs.
-        const qsizetype references = std::max<qsizetype>(1, text.count('&'));
-        xml.setEntityExpansionLimit(int(std::min<qsizetype>(4096, maxExpandedText / references)));
-        settings.lights.fill(readLight(QXmlStreamAttributes()));
-    }
+        const std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> owner(
+            XML_ParserCreate(nullptr), XML_ParserFree);
+        parser = owner.get();
+        XML_SetUserData(parser, this);
+        XML_SetElementHandler(parser, &SettingsReader::started, &SettingsReader::ended);
+        // Entities a document declares could multiply a small file into gigabytes of text: what
+        // they expand to may reach twice the file's size, or 4 MB for a small file.
+        XML_SetBillionLaughsAttackProtectionMaximumAmplification(parser, 2.0f);
+        XML_SetBillionLaughsAttackProtectionActivationThreshold(parser, 4 << 20);
+        const XML_Char *none[] = {nullptr};
+        settings.lights.fill(readLight(none));
 
-    std::optional<Settings> read(QString *error)
-    {
-        rootSeen = xml.readNextStartElement(); // the root, whatever its name
-        if (rootSeen) {
-            settings.meshFile = xml.attributes().value(QLatin1String("mesh")).toString();
-            readChildren([this] { readRootChild(); });
+        // In pieces that an int counts.
+        constexpr qsizetype piece = 1 << 30;
+        XML_Status status = XML_STATUS_OK;
+        for (qsizetype done = 0; status == XML_STATUS_OK && done <= text.size(); done += piece) {
+            const qsizetype length = std::min(piece, text.size() - done);
+            status = XML_Parse(parser, text.constData() + done, int(length),
+                               done + length == text.size());
+            if (length < piece)
+                break;
         }
-        while (!xml.atEnd() && !xml.hasError())
-            xml.readNext(); // to the end: what follows the root must be well-formed too
-        if (!xml.hasError() && !rootSeen)
-            xml.raiseError(QStringLiteral("Start tag expected."));
-        if (xml.hasError()) {
-            if (error)
-                *error = QStringLiteral("line %1, column %2: %3")
-                             .arg(xml.lineNumber())
-                             .arg(xml.columnNumber())
-                             .arg(xml.errorString());
-            return std::nullopt;
+        if (status == XML_STATUS_OK)
+            return std::move(settings);
+        if (error) {
+            const QString reason =
+                problem.isEmpty() ? QString::fromUtf8(XML_ErrorString(XML_GetErrorCode(parser)))
+                                  : problem;
+            *error = QStringLiteral("line %1, column %2: %3")
+                         .arg(XML_GetCurrentLineNumber(parser))
+                         .arg(XML_GetCurrentColumnNumber(parser) + 1)
+                         .arg(reason);
         }
-        return std::move(settings);
+        return std::nullopt;
     }
 
 private:
-    static constexpr qsizetype maxExpandedText = 1 << 22;
-    static constexpr int maxDepth = 256;
+    // The format nests five levels; a document nested far deeper is no settings file, and is
+    // refused before the parser spends time on it.
+    static constexpr std::size_t maxDepth = 256;
 
-    // Calls `child` at the start of each child element of the current one; whatever `child`
-    // leaves unread of it is skipped.
-    template <typename Child> void readChildren(Child child)
+    // What an open element is to the reader; its children's meaning depends on it.
+    enum class Element
     {
-        ++depth;
-        while (xml.readNextStartElement()) {
-            child();
-            if (xml.isStartElement())
-                skipElement();
-        }
-        --depth;
+        Root,
+        Misc,
+        PointClouds,
+        PointCloud,
+        Points,
+        Other // read already, or unknown: its children are passed over
+    };
+
+    static void XMLCALL started(void *reader, const XML_Char *name, const XML_Char **attributes)
+    {
+        static_cast<SettingsReader *>(reader)->start(name, attributes);
     }
-
-    // Skips the current element with all it holds. The format nests five levels; a document
-    // nested far deeper is no settings file, and is refused before the parser spends time on it.
-    void skipElement()
+    static void XMLCALL ended(void *reader, const XML_Char *)
     {
-        for (int level = 1; level > 0 && !xml.atEnd();) {
-            const QXmlStreamReader::TokenType token = xml.readNext();
-            if (token == QXmlStreamReader::StartElement && depth + ++level > maxDepth)
-                xml.raiseError(
-                    QStringLiteral("Elements nested deeper than %1 levels.").arg(maxDepth));
-            else if (token == QXmlStreamReader::EndElement)
-                --level;
-        }
+        static_cast<SettingsReader *>(reader)->open.pop_back();
     }
 
     // True for the first child named `wanted` only.
-    static bool firstOfName(QStringView name, QLatin1String wanted, bool &seen)
+    static bool firstOfName(const char *name, const char *wanted, bool &seen)
     {
-        if (seen || name != wanted)
+        if (seen || std::strcmp(name, wanted) != 0)
             return false;
         return seen = true;
     }
 
-    static bool isOn(const QXmlStreamAttributes &attributes, QLatin1String name)
+    void start(const char *name, const XML_Char **attributes)
     {
-        return attributes.value(name) == QLatin1String("1");
-    }
-    static float number(const QXmlStreamAttributes &attributes, QLatin1String name)
-    {
-        return stringToFloat(attributes.value(name).toString());
-    }
-    static QVector3D color(const QXmlStreamAttributes &attributes)
-    {
-        return QVector3D(number(attributes, QLatin1String("red")),
-                         number(attributes, QLatin1String("green")),
-                         number(attributes, QLatin1String("blue")));
-    }
-    static int colorComponent(const QXmlStreamAttributes &attributes, QLatin1String name)
-    {
-        return qBound(0, stringToInt(attributes.value(name).toString()), 255);
+        if (open.size() >= maxDepth) {
+            problem = QStringLiteral("elements nested deeper than %1 levels").arg(maxDepth);
+            XML_StopParser(parser, XML_FALSE);
+            open.push_back(Element::Other); // its end may still be reported
+            return;
+        }
+        open.push_back(open.empty() ? root(attributes) : child(open.back(), name, attributes));
     }
 
-    // A light the file does not name reads as one of no attributes.
-    static Light readLight(const QXmlStreamAttributes &attributes)
+    Element root(const XML_Char **attributes) // whatever its name
     {
-        Light light;
-        light.isOn = isOn(attributes, QLatin1String("isOn"));
-        light.isVisible = isOn(attributes, QLatin1String("isVisible"));
-        // Truncated toward zero, within the grey levels a light has.
-        light.intensity = int(qBound(0.0f, number(attributes, QLatin1String("intensity")), 255.0f));
-        light.vRotation = number(attributes, QLatin1String("vRotation"));
-        light.hRotation = number(attributes, QLatin1String("hRotation"));
-        light.distanceToOrigin = number(attributes, QLatin1String("distanceToOrigin"));
-        light.transformation =
-            stringToMatrix(attributes.value(QLatin1String("transformation")).toString());
-        light.position =
-            stringToVector(attributes.value(QLatin1String("position")).toString()).toVector3D();
-        return light;
+        settings.meshFile = text(attributes, "mesh");
+        return Element::Root;
     }
 
-    void readRootChild()
+    Element child(Element parent, const char *name, const XML_Char **attributes)
     {
-        const QStringView name = xml.name();
-        const QXmlStreamAttributes attributes = xml.attributes();
-        if (firstOfName(name, QLatin1String("misc"), miscSeen)) {
-            readMisc(attributes);
-        } else if (firstOfName(name, QLatin1String("view"), viewSeen)) {
-            settings.camVerticalRotation = number(attributes, QLatin1String("camVerticalRotation"));
-            settings.camHorizontalRotation =
-                number(attributes, QLatin1String("camHorizontalRotation"));
-            settings.camDistanceToOrigin = number(attributes, QLatin1String("camDistanceToOrigin"));
-        } else if (firstOfName(name, QLatin1String("domPointClouds"), pointCloudsSeen)) {
-            readChildren([this] {
-                if (xml.name() == QLatin1String("domPointCloud"))
-                    readPointCloud();
-            });
+        switch (parent) {
+        case Element::Root:
+            return rootChild(name, attributes);
+        case Element::Misc:
+            if (std::strcmp(name, "background") == 0 && backgrounds < 2)
+                (backgrounds++ == 0 ? settings.backgroundLowerColor
+                                    : settings.backgroundUpperColor) = readColor(attributes);
+            else if (firstOfName(name, "flatColor", flatColorSeen))
+                settings.flatColor = readColor(attributes);
+            return Element::Other;
+        case Element::PointClouds:
+            if (std::strcmp(name, "domPointCloud") != 0)
+                return Element::Other;
+            startPointCloud(attributes);
+            return Element::PointCloud;
+        case Element::PointCloud:
+            return pointCloudChild(name, attributes);
+        case Element::Points:
+            if (std::strcmp(name, "point") == 0)
+                settings.pointClouds.last().points << QVector3D(
+                    number(attributes, "x"), number(attributes, "y"), number(attributes, "z"));
+            return Element::Other;
+        case Element::Other:
+            break;
+        }
+        return Element::Other;
+    }
+
+    Element rootChild(const char *name, const XML_Char **attributes)
+    {
+        if (firstOfName(name, "misc", miscSeen)) {
+            settings.lighting = isOn(attributes, "lighting");
+            settings.vertexColors = isOn(attributes, "vertexColors");
+            settings.paintAnnotations = isOn(attributes, "paintAnnotations");
+            return Element::Misc;
+        }
+        if (firstOfName(name, "view", viewSeen)) {
+            settings.camVerticalRotation = number(attributes, "camVerticalRotation");
+            settings.camHorizontalRotation = number(attributes, "camHorizontalRotation");
+            settings.camDistanceToOrigin = number(attributes, "camDistanceToOrigin");
+        } else if (firstOfName(name, "domPointClouds", pointCloudsSeen)) {
+            return Element::PointClouds;
         } else {
-            static const std::array<QLatin1String, 4> lightNames{
-                QLatin1String("light0"), QLatin1String("light1"), QLatin1String("light2"),
-                QLatin1String("light3")};
-            for (std::size_t i = 0; i < lightNames.size(); ++i) {
+            static const char *const lightNames[] = {"light0", "light1", "light2", "light3"};
+            for (std::size_t i = 0; i < settings.lights.size(); ++i) {
                 if (firstOfName(name, lightNames[i], lightSeen[i]))
                     settings.lights[i] = readLight(attributes);
             }
         }
+        return Element::Other;
     }
 
-    void readMisc(const QXmlStreamAttributes &attributes)
+    void startPointCloud(const XML_Char **attributes)
     {
-        settings.lighting = isOn(attributes, QLatin1String("lighting"));
-        settings.vertexColors = isOn(attributes, QLatin1String("vertexColors"));
-        settings.paintAnnotations = isOn(attributes, QLatin1String("paintAnnotations"));
-        int backgrounds = 0;
-        bool flatColorSeen = false;
-        readChildren([&] {
-            if (xml.name() == QLatin1String("background") && backgrounds < 2)
-                (backgrounds++ == 0 ? settings.backgroundLowerColor
-                                    : settings.backgroundUpperColor) = color(xml.attributes());
-            else if (firstOfName(xml.name(), QLatin1String("flatColor"), flatColorSeen))
-                settings.flatColor = color(xml.attributes());
-        });
-    }
-
-    void readPointCloud()
-    {
-        const QXmlStreamAttributes attributes = xml.attributes();
         PointCloud set;
-        set.text = attributes.value(QLatin1String("text")).toString();
-        set.typeId = stringToInt(attributes.value(QLatin1String("typeId")).toString());
+        set.text = text(attributes, "text");
+        set.typeId = integer(attributes, "typeId");
         set.color = QColor(0, 0, 0);
-        bool colorSeen = false;
-        bool pointsSeen = false;
-        readChildren([&] {
-            if (firstOfName(xml.name(), QLatin1String("color"), colorSeen)) {
-                const QXmlStreamAttributes components = xml.attributes();
-                set.color = QColor(colorComponent(components, QLatin1String("red")),
-                                   colorComponent(components, QLatin1String("green")),
-                                   colorComponent(components, QLatin1String("blue")));
-            } else if (firstOfName(xml.name(), QLatin1String("points"), pointsSeen)) {
-                readChildren([&] {
-                    if (xml.name() != QLatin1String("point"))
-                        return;
-                    const QXmlStreamAttributes point = xml.attributes();
-                    set.points << QVector3D(number(point, QLatin1String("x")),
-                                            number(point, QLatin1String("y")),
-                                            number(point, QLatin1String("z")));
-                });
-            }
-        });
-        set.points.squeeze();
         settings.pointClouds << std::move(set);
+        colorSeen = false;
+        pointsSeen = false;
     }
 
-    QBuffer buffer;
-    QXmlStreamReader xml;
+    Element pointCloudChild(const char *name, const XML_Char **attributes)
+    {
+        if (firstOfName(name, "color", colorSeen)) {
+            settings.pointClouds.last().color =
+                QColor(colorComponent(attributes, "red"), colorComponent(attributes, "green"),
+                       colorComponent(attributes, "blue"));
+        } else if (firstOfName(name, "points", pointsSeen)) {
+            return Element::Points;
+        }
+        return Element::Other;
+    }
+
+    XML_Parser parser = nullptr;
     Settings settings;
-    int depth = 0; // of the element whose children are being read
-    bool rootSeen = false;
+    std::vector<Element> open; // the elements open now, the root first
+    QString problem;           // why the reader stopped the parser
     bool miscSeen = false;
     bool viewSeen = false;
     bool pointCloudsSeen = false;
     std::array<bool, 4> lightSeen{};
+    int backgrounds = 0;
+    bool flatColorSeen = false;
+    bool colorSeen = false; // of the current point set
+    bool pointsSeen = false;
 };
 
 } // namespace
@@ -345,5 +393,5 @@ QByteArray settingsToXml(const Settings &settings)
 
 std::optional<Settings> settingsFromXml(const QByteArray &text, QString *error)
 {
-    return SettingsReader(text).read(error);
+    return SettingsReader().read(text, error);
 }

@@ -127,6 +127,7 @@ private slots:
     void labelBox();
     void leaderLine_data();
     void leaderLine();
+    void labelsBelowTheViewAreLeftOut();
     void brokenShadersAreReported_data();
     void brokenShadersAreReported();
 
@@ -582,6 +583,21 @@ void TestGLWidget::leaderLine()
     QVERIFY(near(image.pixel(20, 100), QColor(88, 88, 88), 3)); // the box is there regardless
     QCOMPARE(anyPixel(image, image.rect(), isLeaderRed), hasLine);
     QCOMPARE(anyPixel(image, QRect(119, 56, 3, 3), isLeaderRed), towardCentre);
+}
+
+// The third label would begin at y = 275, below this view of 150 rows: neither its box nor its
+// leader line is drawn (a hundred thousand such lines took seconds and gigabytes a frame).
+void TestGLWidget::labelsBelowTheViewAreLeftOut()
+{
+    useGreyBackground();
+    view->paintAnnotations = true;
+    PointCloud stored = freshCurrentSet();
+    stored.text = QStringLiteral("x");
+    mesh.pointClouds = {stored, stored, stored, freshCurrentSet()};
+    mesh.pointClouds[2].points = {QVector3D()};
+    QVERIFY(!anyPixel(frame(), QRect(0, 0, viewWidth, viewHeight), isLeaderRed));
+    mesh.pointClouds[1].points = {QVector3D()}; // the second begins at y = 140, inside the view
+    QVERIFY(anyPixel(frame(), QRect(0, 0, viewWidth, viewHeight), isLeaderRed));
 }
 
 void TestGLWidget::brokenShadersAreReported_data()

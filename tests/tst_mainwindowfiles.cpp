@@ -275,8 +275,8 @@ void TestMainWindowFiles::openSteps_data()
         << true << true << 150.0;
     QTest::newRow("settings not well-formed")
         << "bust.ply" << QByteArray("<settings><view camDistanceToOrigin=\"80\">")
-        << "Unable to read XML-file!\n%3: line 1, column 41: Premature end of document." << true
-        << true << 150.0;
+        << "Unable to read XML-file!\n%3: line 1, column 42: no element found" << true << true
+        << 150.0;
     QTest::newRow("settings incomplete")
         << "bust.ply" << QByteArray("<settings><view camDistanceToOrigin=\"80\"/></settings>") << ""
         << true << true << 80.0;
@@ -458,8 +458,8 @@ void TestMainWindowFiles::meshOnTheCommandLine_data()
                               << QStringList();
     QTest::newRow("settings not well-formed")
         << QByteArray("<settings>")
-        << QStringList{QStringLiteral("Unable to read XML-file!\n%1: line 1, column 10: "
-                                      "Premature end of document.")};
+        << QStringList{QStringLiteral("Unable to read XML-file!\n%1: line 1, column 11: "
+                                      "no element found")};
 }
 
 // `orvanex MESH` opens the mesh as Open does; an error box waits until the window runs.

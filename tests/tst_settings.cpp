@@ -1,7 +1,7 @@
 #include "files/settingscodec.h"
 #include "files/settingsfile.h"
 #include "filesizelimit.h"
-#include "hostilesettings.h"
+#include "generators/hostilesettings.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -449,7 +449,7 @@ void TestSettings::unusualFiles_data()
         << "text" << deepNesting(100000) << malformed << "nested deeper than 256 levels" << 0;
     // A few kilobytes that would expand to 8 million characters.
     QTest::newRow("entity expanding to megabytes")
-        << "text" << entityExpansion(4096, 2000) << malformed << "entity expansion limit" << 0;
+        << "text" << entityExpansion(4096, 2000) << malformed << "amplification" << 0;
 }
 
 // Files that once hung the program or took gigabytes: each gives the settings or says why not.
