@@ -208,22 +208,22 @@ public:
         XML_SetUserData(parser, this);
         XML_SetElementHandler(parser, &SettingsReader::started, &SettingsReader::ended);
         // Entities a document declares could multiply a small file into gigabytes of text: what
-        // they expand to may reach twice the file's size, or 4 MB for a small file.
+        // they expand to may reach the file's own size, or 4 MB in a small file.
         XML_SetBillionLaughsAttackProtectionMaximumAmplification(parser, 2.0f);
         XML_SetBillionLaughsAttackProtectionActivationThreshold(parser, 4 << 20);
         const XML_Char *none[] = {nullptr};
         settings.lights.fill(readLight(none));
 
         // In pieces that an int counts.
-        constexpr qsizetype piece = 1 << 30;
-        XML_Status status = XML_STATUS_OK;
-        for (qsizetype done = 0; status == XML_STATUS_OK && done <= text.size(); done += piece) {
-            const qsizetype length = std::min(piece, text.size() - done);
-            status = XML_Parse(parser, text.constData() + done, int(length),
-                               done + length == text.size());
-            if (length < piece)
-                break;
-        }
+        const char *data = text.constData();
+        qsizetype left = text.size();
+        XML_Status status;
+        do {
+            const int length = int(std::min<qsizetype>(left, 1 << 30));
+            left -= length;
+            status = XML_Parse(parser, data, length, left == 0);
+            data += length;
+        } while (status == XML_STATUS_OK && left > 0);
         if (status == XML_STATUS_OK)
             return std::move(settings);
         if (error) {

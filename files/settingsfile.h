@@ -20,7 +20,7 @@ struct SettingsFileRead
         // It exists but is not read: not a regular file (a folder, a pipe, a device), larger than
         // maxSettingsFileSize, or not readable.
         CannotOpen,
-        Malformed, // not well-formed XML
+        Malformed, // not well-formed XML, or refused by the reader (see settingsFromXml)
         Read
     };
     Status status = Status::Absent;
