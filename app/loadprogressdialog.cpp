@@ -26,11 +26,14 @@ LoadProgressDialog::LoadProgressDialog(MeshLoader &meshLoader, const QString &fi
     timer.start(50);
     connect(this, &QProgressDialog::canceled, &loader, &MeshLoader::cancel);
     // Gone before whatever the read's end brings (an error box, say), and with a read cancelled
-    // anywhere. Deleted later: the read may end while setValue() lets events through.
+    // anywhere. Deleted later: the read may end while setValue() lets events through, and an
+    // error box's own event loop defers the deletion until it closes. cancel() hides the dialog
+    // and also stops its own timer, which would otherwise show it over that box once the
+    // minimum duration has passed.
     for (const auto signal : {&MeshLoader::finished, &MeshLoader::cancelled}) {
         connect(&loader, signal, this, [this] {
             timer.stop();
-            hide();
+            cancel();
             deleteLater();
         });
     }

@@ -33,9 +33,9 @@ MainWindow::MainWindow(Mesh &shownMesh, const QString &meshFile, QWidget *parent
     connect(glWidget, &GLWidget::annotationSelected, this, &MainWindow::currentAnnotationChanged);
 
     if (startup.centre) {
-        // A mesh named on the command line opens as the Open command opens it.
-        showOpenedMesh(meshFile, true);
-        if (startup.loaded)
+        // The start-up mesh opens as the Open command opens it, with its settings.
+        showOpenedMesh(startup.fileName, true);
+        if (startup.loaded && !meshFile.isEmpty())
             recentFiles->add(meshFile);
     } else {
         initialise();

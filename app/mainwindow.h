@@ -136,8 +136,13 @@ private:
     void meshRead();
     // The Open command's steps after the read, the mesh being in place: reset, settings, refresh.
     void showOpenedMesh(const QString &fileName, bool atStartUp);
+    // Settings saved for another mesh (named `owner`) apply only when the user agrees.
+    bool mayApplyOtherMeshSettings(const QString &settingsFile, const QString &owner);
     // The Save command; false when nothing was written.
     bool saveSettings();
+    // Asks before Save replaces settings this session did not read or write, settings of another
+    // mesh, or settings read at Open; true when there is nothing to ask or the user agrees.
+    bool mayReplaceSettings(const QString &settingsFile);
     // True when nothing changed since the last Open or Save, or the user saved or discarded it.
     bool mayDiscardWork();
     // Something changed since the last Open or Save.
@@ -152,13 +157,20 @@ private:
     QByteArray savedSettings; // as of the last Open or Save, for the question about unsaved work
     RecentFilesMenu *recentFiles = nullptr; // owned by the File menu
     WindowTitle *title = nullptr;           // owned by the window
+    QString meshFileName;     // the file name of the mesh shown, which Save records
+    // Fingerprint of the settings file as this session last read or wrote it; empty when none.
+    QByteArray knownSettingsFile;
+    QString settingsOwner; // the other mesh the settings file was saved for, if any
 
     // Rotation, lighting and appearance
     float rotationStep() const;
+    float periodicRotationStep() const; // the step less its whole turns
     void turnArtefact(float degrees);
     Light &selectedLight();
     void showParameterSliders();
     void showEnhancement();
+    // The enhancement controls show the view's mode and parameters, without recomputing.
+    void showEnhancementControls();
 
     // Point sets
     void setUpPointEditing();

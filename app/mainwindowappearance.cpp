@@ -103,6 +103,16 @@ void MainWindow::showParameterSliders()
     }
 }
 
+void MainWindow::showEnhancementControls()
+{
+    {
+        const QSignalBlocker blocker(ui->comboBox_enhance);
+        ui->comboBox_enhance->setCurrentIndex(glWidget->enhancementMode);
+    }
+    showParameterSliders();
+    updateParamLineEdits();
+}
+
 void MainWindow::on_comboBox_enhance_currentIndexChanged(int index)
 {
     glWidget->enhancementMode = index;

@@ -22,6 +22,8 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <functional>
+
 namespace {
 
 constexpr QLatin1String openFolderKey("openFolder");
@@ -37,6 +39,11 @@ QString droppedMeshFile(const QMimeData &data)
     if (!file.isFile() || !meshFileSuffixes().contains(file.suffix().toLower()))
         return QString();
     return file.filePath();
+}
+
+QString nativeName(const QString &fileName)
+{
+    return QDir::toNativeSeparators(fileName);
 }
 
 } // namespace
@@ -83,7 +90,7 @@ void MainWindow::openRecentFile(const QString &fileName)
         recentFiles->remove(fileName);
         dialogs->information(this, tr("Open Recent"),
                              tr("%1 is no longer there. It has been removed from the recent files.")
-                                 .arg(QDir::toNativeSeparators(fileName)),
+                                 .arg(nativeName(fileName)),
                              QMessageBox::Ok);
         return;
     }
@@ -119,8 +126,8 @@ void MainWindow::meshRead()
 {
     LoadedMesh loaded = meshLoader->takeResult();
     if (!loaded.ok()) {
-        showError(tr("Unable to read %1:").arg(QDir::toNativeSeparators(loaded.fileName)) +
-                  QLatin1Char('\n') + loaded.error);
+        showError(tr("Unable to read %1:").arg(nativeName(loaded.fileName)) + QLatin1Char('\n') +
+                  loaded.error);
         return;
     }
     mesh.takeGeometry(loaded.mesh);
@@ -138,27 +145,55 @@ void MainWindow::showOpenedMesh(const QString &fileName, bool atStartUp)
 {
     initialise();
     glWidget->initialise();
+    showEnhancementControls();
     basePath = basePathOf(fileName);
-    const SettingsFileRead read = readSettingsFile(settingsFileName(basePath));
+    meshFileName = QFileInfo(fileName).fileName();
+    const QString settingsFile = settingsFileName(basePath);
+    const SettingsFileRead read = readSettingsFile(settingsFile);
     xmlSettingsRead = read.status != SettingsFileRead::Status::Absent;
-    const auto report = [this, atStartUp](const QString &text) {
-        // The window is not shown yet while it starts: the box waits for it.
+    knownSettingsFile = read.fingerprint;
+    settingsOwner.clear();
+    // The window is not shown yet while it starts: boxes wait for it.
+    const auto whenShown = [this, atStartUp](const std::function<void()> &show) {
         if (atStartUp)
-            QTimer::singleShot(0, this, [this, text] { showError(text); });
+            QTimer::singleShot(0, this, show);
         else
+            show();
+    };
+    const auto report = [this, &settingsFile, &read](const QString &text) {
+        return [this, text = text + QLatin1Char('\n') +
+                             tr("%1: %2").arg(nativeName(settingsFile), read.problem)] {
             showError(text);
+        };
     };
     switch (read.status) {
     case SettingsFileRead::Status::Absent:
         break;
     case SettingsFileRead::Status::CannotOpen:
-        report(tr("Unable to open XML-file!"));
+        whenShown(report(tr("Unable to open XML-file!")));
         break;
     case SettingsFileRead::Status::Malformed:
-        report(tr("Unable to read XML-file!"));
+        whenShown(report(tr("Unable to read XML-file!")));
         break;
     case SettingsFileRead::Status::Read:
-        applySettings(read.settings);
+        if (read.settings.meshFile.isEmpty() || read.settings.meshFile == meshFileName) {
+            applySettings(read.settings);
+            break;
+        }
+        // Settings of another mesh that shares the settings file name, as scan.v1.ply and
+        // scan.v2.ply do: applied only when the user agrees.
+        settingsOwner = read.settings.meshFile;
+        whenShown([this, settingsFile, settings = read.settings, atStartUp] {
+            if (!mayApplyOtherMeshSettings(settingsFile, settings.meshFile))
+                return;
+            applySettings(settings);
+            if (atStartUp) {
+                // The rest of the start-up is done already.
+                updateInfoGroup();
+                glWidget->updateGL();
+                savedSettings = settingsNow();
+            }
+        });
         break;
     }
     // The settings hold no placement of the artefact, so every mesh starts centred, turning about
@@ -171,29 +206,59 @@ void MainWindow::showOpenedMesh(const QString &fileName, bool atStartUp)
     title->setFileName(fileName);
 }
 
+bool MainWindow::mayApplyOtherMeshSettings(const QString &settingsFile, const QString &owner)
+{
+    return dialogs->question(this, tr("Settings of another mesh?"),
+                             tr("The settings file %1 was saved for the mesh %2, not for %3. Do "
+                                "you want to apply its settings and annotations to %3?")
+                                 .arg(nativeName(settingsFile), owner, meshFileName),
+                             QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
 void MainWindow::on_actionSave_triggered()
 {
     saveSettings();
 }
 
+bool MainWindow::mayReplaceSettings(const QString &settingsFile)
+{
+    const QByteArray onDisk = settingsFileFingerprint(settingsFile);
+    QString text;
+    if (!onDisk.isEmpty() && onDisk != knownSettingsFile)
+        text = tr("The settings file %1 was not read in this session, or it has changed since. "
+                  "Overwriting it replaces the settings and annotations it holds. Do you want to "
+                  "overwrite it now with the current values?")
+                   .arg(nativeName(settingsFile));
+    else if (!onDisk.isEmpty() && !settingsOwner.isEmpty())
+        text = tr("The settings file %1 holds the settings and annotations of the mesh %2. Do you "
+                  "want to overwrite them now with those of %3?")
+                   .arg(nativeName(settingsFile), settingsOwner, meshFileName);
+    else if (xmlSettingsRead)
+        text = tr("While opening the current file additional informations stored in XML "
+                  "concerning rotation and light settings have been read. Do you want to "
+                  "overwrite them now with the current values?");
+    return text.isEmpty() ||
+           dialogs->question(this, tr("Overwrite settings?"), text,
+                             QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
 bool MainWindow::saveSettings()
 {
-    if (xmlSettingsRead &&
-        dialogs->question(this, tr("Overwrite settings?"),
-                          tr("While opening the current file additional informations stored in "
-                             "XML concerning rotation and light settings have been read. Do you "
-                             "want to overwrite them now with the current values?"),
-                          QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    const QString settingsFile = settingsFileName(basePath);
+    if (!mayReplaceSettings(settingsFile))
         return false;
     const QByteArray text = settingsNow();
-    const QString fileName = settingsFileName(basePath);
-    if (!writeSettingsFile(fileName, text).isEmpty()) {
-        showError(tr("Unable to save file!"));
+    const QString problem = writeSettingsFile(settingsFile, text);
+    if (!problem.isEmpty()) {
+        showError(tr("Unable to save file!") + QLatin1Char('\n') +
+                  tr("%1: %2").arg(nativeName(settingsFile), problem));
         return false;
     }
     savedSettings = text;
+    knownSettingsFile = settingsFingerprint(text);
+    settingsOwner.clear();
     title->refresh();
-    reportWritten(tr("Saved settings to %1").arg(QFileInfo(fileName).fileName()));
+    reportWritten(tr("Saved settings to %1").arg(QFileInfo(settingsFile).fileName()));
     return true;
 }
 
@@ -204,12 +269,26 @@ bool MainWindow::hasUnsavedWork() const
 
 bool MainWindow::mayDiscardWork()
 {
-    if (!hasUnsavedWork())
+    const bool changed = hasUnsavedWork();
+    const qsizetype picked = mesh.pointClouds.isEmpty() ? 0 : mesh.pointClouds.last().points.size();
+    if (!changed && picked == 0)
         return true;
-    switch (dialogs->question(this, tr("Save changes?"),
-                              tr("The settings or the point sets of this mesh have changed since "
-                                 "they were last opened or saved. Do you want to save them?"),
-                              QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel)) {
+    QString text;
+    if (changed)
+        text = tr("The settings or the point sets of this mesh have changed since they were last "
+                  "opened or saved. Do you want to save them?");
+    // The current set is never saved: its points are lost whatever the answer.
+    if (picked > 0)
+        text += (text.isEmpty() ? QString() : QStringLiteral(" ")) +
+                (picked == 1 ? tr("The point picked but not yet stored as an annotation or a "
+                                  "measurement will be lost.")
+                             : tr("The %1 points picked but not yet stored as an annotation or a "
+                                  "measurement will be lost.")
+                                   .arg(picked));
+    const QMessageBox::StandardButtons buttons =
+        changed ? QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel
+                : QMessageBox::Discard | QMessageBox::Cancel;
+    switch (dialogs->question(this, tr("Save changes?"), text, buttons)) {
     case QMessageBox::Save:
         return saveSettings();
     case QMessageBox::Discard:
@@ -232,7 +311,9 @@ void MainWindow::applySettings(const Settings &settings)
 
 QByteArray MainWindow::settingsNow() const
 {
-    return settingsToXml(currentSettings(*glWidget, mesh));
+    Settings settings = currentSettings(*glWidget, mesh);
+    settings.meshFile = meshFileName;
+    return settingsToXml(settings);
 }
 
 void MainWindow::showError(const QString &text)

@@ -9,6 +9,8 @@
 #include "ui_mainwindow.h"
 #include "view/glwidget.h"
 
+#include <cmath>
+
 float MainWindow::rotationStep() const
 {
     const std::pair<const QRadioButton *, float> steps[] = {{ui->radioButton, 1},
@@ -23,6 +25,12 @@ float MainWindow::rotationStep() const
     return customRotationStep(ui->lineEdit->text());
 }
 
+float MainWindow::periodicRotationStep() const
+{
+    // Whole turns drop out exactly; added to the angle they would swallow the rest of a huge step.
+    return std::fmod(rotationStep(), 360.0f);
+}
+
 void MainWindow::on_pushButton_up_clicked()
 {
     glWidget->setCamVerticalRotation(-rotationStep(), true);
@@ -35,12 +43,12 @@ void MainWindow::on_pushButton_down_clicked()
 
 void MainWindow::on_pushButton_right_clicked()
 {
-    glWidget->setCamHorizontalRotation(rotationStep(), true);
+    glWidget->setCamHorizontalRotation(periodicRotationStep(), true);
 }
 
 void MainWindow::on_pushButton_left_clicked()
 {
-    glWidget->setCamHorizontalRotation(-rotationStep(), true);
+    glWidget->setCamHorizontalRotation(-periodicRotationStep(), true);
 }
 
 void MainWindow::turnArtefact(float degrees)
@@ -58,12 +66,12 @@ void MainWindow::turnArtefact(float degrees)
 
 void MainWindow::on_pushButton_clock_clicked()
 {
-    turnArtefact(rotationStep());
+    turnArtefact(periodicRotationStep());
 }
 
 void MainWindow::on_pushButton_cclock_clicked()
 {
-    turnArtefact(-rotationStep());
+    turnArtefact(-periodicRotationStep());
 }
 
 void MainWindow::on_pushButton_center_clicked()

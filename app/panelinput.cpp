@@ -10,9 +10,7 @@ float customRotationStep(const QString &text)
     c.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
     const float step = float(c.toDouble(text.trimmed(), &ok));
-    if (!ok || !std::isfinite(step))
-        return 0;
-    return std::fmod(step, 360.0f);
+    return ok && std::isfinite(step) ? step : 0;
 }
 
 ParameterEntry parameterEntry(const QString &text, int maximum)

@@ -6,8 +6,8 @@
 
 // The custom rotation step typed into the panel: the text read as a number in the C locale
 // (point as decimal separator, optional exponent, no group separators, blanks around allowed),
-// rounded to single precision. Text that is no finite number gives 0; a step of a full turn or
-// more gives its remainder, with its sign: it turns as far as the whole step would.
+// rounded to single precision. Text that is no finite number gives 0; any other value is kept
+// whole (turns reduce it to its remainder where they are periodic).
 float customRotationStep(const QString &text);
 
 // An enhancement parameter typed into its field, as the panel takes it when editing ends.

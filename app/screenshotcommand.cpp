@@ -23,13 +23,19 @@ int failure(const QString &message)
     return 1;
 }
 
-// As the Open command applies them; settings that cannot be read leave the view as it is.
-void applySettingsBeside(GLWidget &view, Mesh &mesh, const QString &basePath)
+// As the Open command applies them; settings that cannot be read leave the view as it is, and so
+// do those saved for another mesh: nobody is there to agree.
+void applySettingsBeside(GLWidget &view, Mesh &mesh, const StartupMesh &startup)
 {
-    const QString fileName = settingsFileName(basePath);
+    const QString fileName = settingsFileName(startup.basePath);
     const SettingsFileRead read = readSettingsFile(fileName);
-    if (read.status == SettingsFileRead::Status::Read)
+    const QString meshName = QFileInfo(startup.fileName).fileName();
+    if (read.status == SettingsFileRead::Status::Read &&
+        (read.settings.meshFile.isEmpty() || read.settings.meshFile == meshName))
         applySettings(view, mesh, read.settings);
+    else if (read.status == SettingsFileRead::Status::Read)
+        std::fprintf(stderr, "orvanex: warning: settings '%s' not applied: saved for '%s'\n",
+                     qPrintable(fileName), qPrintable(read.settings.meshFile));
     else if (read.status != SettingsFileRead::Status::Absent)
         std::fprintf(stderr, "orvanex: warning: settings '%s' not applied: %s\n",
                      qPrintable(fileName), qPrintable(read.problem));
@@ -69,7 +75,7 @@ int saveScreenshot(Mesh &mesh, const QString &imageFile, QSize size, const QStri
     mesh.takeGeometry(loaded);
     if (startup.centre) {
         view.artefactMatrix = centringMatrix(mesh);
-        applySettingsBeside(view, mesh, startup.basePath);
+        applySettingsBeside(view, mesh, startup);
     }
     if (fit)
         fitToView(view, mesh);

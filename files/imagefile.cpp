@@ -1,7 +1,9 @@
 #include "files/imagefile.h"
 
+#include "files/replacefile.h"
+
+#include <QBuffer>
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
 
@@ -13,22 +15,16 @@ QString writeImage(const QImage &image, const QString &fileName)
                                                         "here (use .png, .jpg or .bmp)")
             .arg(QFileInfo(fileName).suffix());
 
-    const bool existed = QFileInfo::exists(fileName);
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    QImageWriter writer(&file, format);
+    // Encoded in memory first, so that the file is replaced only by a whole image: a failure
+    // leaves an existing file as it was.
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
     // PNG is lossless: zlib's faster levels cost a tenth more bytes and save half the encoding.
     if (format == "png")
         writer.setQuality(70);
-    // The writer does not check that its last bytes reached the disk; flushing does.
-    const bool written = writer.write(image) && file.flush();
-    if (written)
-        return QString();
-    const QString reason =
-        file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
-    file.close();
-    if (!existed)
-        file.remove();
-    return reason;
+    if (!writer.write(image))
+        return writer.errorString();
+    return replaceFile(fileName, encoded);
 }

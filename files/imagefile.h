@@ -4,5 +4,6 @@
 #include <QString>
 
 // Writes `image` as `fileName` in the format its suffix names (png, jpg, bmp, ...). Returns why it
-// could not, or an empty text on success; a failed write leaves no new file behind.
+// could not, or an empty text on success. A failed write leaves no new file behind and an existing
+// file as it was.
 QString writeImage(const QImage &image, const QString &fileName);

@@ -35,6 +35,9 @@ int loadMeshFile(Mesh &mesh, const QString &fileName)
 QString basePathOf(const QString &fileName)
 {
     const QFileInfo info(fileName);
+    // A bare file name stays bare: the start-up mesh's settings are "input_klein.xml".
+    if (!fileName.contains(QLatin1Char('/')))
+        return info.baseName();
     return info.path() + QLatin1Char('/') + info.baseName();
 }
 
@@ -43,10 +46,10 @@ StartupMesh loadStartupMesh(Mesh &mesh, const QString &meshFile)
     if (meshFile.isEmpty()) {
         const QString defaultFile = QStringLiteral("input_klein.ply");
         const bool loaded = QFileInfo::exists(defaultFile) && loadPly(mesh, defaultFile) == 0;
-        return {loaded, QStringLiteral("input_klein"), false, loaded ? defaultFile : QString()};
+        return {loaded, loaded ? defaultFile : QString(), QStringLiteral("input_klein"), loaded};
     }
     const bool loaded = loadMeshFile(mesh, meshFile) == 0;
-    return {loaded, basePathOf(meshFile), true, loaded ? meshFile : QString()};
+    return {loaded, meshFile, basePathOf(meshFile), true};
 }
 
 QMatrix4x4 centringMatrix(const Mesh &mesh)

@@ -21,7 +21,8 @@ MeshReadResult readMeshFile(const QString &fileName, ReadProgress *progress = nu
 // messages go to standard error.
 int loadMeshFile(Mesh &mesh, const QString &fileName);
 
-// Directory, "/" and base name (up to the first ".") of a mesh file: where its settings live.
+// Directory, "/" and base name (up to the first ".") of a mesh file: where its settings live. A
+// name without a folder gives its base name alone.
 QString basePathOf(const QString &fileName);
 
 // The mesh the program starts with: the file named on the command line, else "input_klein.ply"
@@ -29,9 +30,10 @@ QString basePathOf(const QString &fileName);
 struct StartupMesh
 {
     bool loaded = false; // false also when there was nothing to read
+    QString fileName;    // the file read, empty when there was none
     QString basePath;    // where the settings of the mesh live, without ".xml"
-    bool centre = false; // a named mesh is centred as the Open command centres it
-    QString fileName;    // the file read, empty when none was
+    // A file was read: it is centred and its settings apply as the Open command does it.
+    bool centre = false;
 };
 StartupMesh loadStartupMesh(Mesh &mesh, const QString &meshFile);
 

@@ -4,6 +4,7 @@
 #include "scene/light.h"
 
 #include <QList>
+#include <QString>
 #include <QVector3D>
 
 #include <array>
@@ -12,6 +13,9 @@
 // and the stored point sets.
 struct Settings
 {
+    // The file name (without folder) of the mesh they were saved for; empty in files of older
+    // versions. Several meshes may share one settings file name (it ends at the first dot).
+    QString meshFile;
     bool lighting = false;
     bool vertexColors = false;
     bool paintAnnotations = false;

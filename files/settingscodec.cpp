@@ -2,9 +2,17 @@
 
 #include "files/settingsnumbers.h"
 
-#include <QCoreApplication>
-#include <QDomDocument>
 #include <QXmlStreamWriter>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+// Debian's expat is built with DTD support; its header declares the limits on entity expansion
+// only where this says so.
+#define XML_DTD
+#include <expat.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -42,6 +50,8 @@ public:
     void write(const Settings &settings)
     {
         xml.writeStartElement(QStringLiteral("settings"));
+        if (!settings.meshFile.isEmpty())
+            xml.writeAttribute(QStringLiteral("mesh"), xmlSafe(settings.meshFile));
         xml.writeStartElement(QStringLiteral("misc"));
         writeSwitch(QStringLiteral("lighting"), settings.lighting);
         writeSwitch(QStringLiteral("vertexColors"), settings.vertexColors);
@@ -122,69 +132,252 @@ private:
     QXmlStreamWriter xml;
 };
 
-// The first element of that name below `parent`, at any depth; a null element when there is none,
-// whose attributes all read as empty text.
-QDomElement first(const QDomElement &parent, const QString &name)
+// The value of the attribute `name` in expat's list of names and values; none when absent.
+const char *attribute(const XML_Char **attributes, const char *name)
 {
-    return parent.elementsByTagName(name).item(0).toElement();
+    for (; attributes[0]; attributes += 2) {
+        if (std::strcmp(attributes[0], name) == 0)
+            return attributes[1];
+    }
+    return nullptr;
 }
 
-bool isOn(const QDomElement &element, const QString &name)
+QString text(const XML_Char **attributes, const char *name)
 {
-    return element.attribute(name) == QLatin1String("1");
+    return QString::fromUtf8(attribute(attributes, name));
 }
 
-float number(const QDomElement &element, const QString &name)
+bool isOn(const XML_Char **attributes, const char *name)
 {
-    return stringToFloat(element.attribute(name));
+    const char *value = attribute(attributes, name);
+    return value && std::strcmp(value, "1") == 0;
 }
 
-QVector3D readColor(const QDomElement &element)
+// Numbers straight from the UTF-8 text: most of a large file is numbers.
+float number(const XML_Char **attributes, const char *name)
 {
-    return QVector3D(number(element, QStringLiteral("red")),
-                     number(element, QStringLiteral("green")),
-                     number(element, QStringLiteral("blue")));
+    const char *value = attribute(attributes, name);
+    return value ? stringToFloat(std::string_view(value)) : 0;
 }
 
-Light readLight(const QDomElement &element)
+int integer(const XML_Char **attributes, const char *name)
+{
+    const char *value = attribute(attributes, name);
+    return value ? stringToInt(std::string_view(value)) : 0;
+}
+
+QVector3D readColor(const XML_Char **attributes)
+{
+    return QVector3D(number(attributes, "red"), number(attributes, "green"),
+                     number(attributes, "blue"));
+}
+
+int colorComponent(const XML_Char **attributes, const char *name)
+{
+    return qBound(0, integer(attributes, name), 255);
+}
+
+// A light the file does not name reads as one of no attributes.
+Light readLight(const XML_Char **attributes)
 {
     Light light;
-    light.isOn = isOn(element, QStringLiteral("isOn"));
-    light.isVisible = isOn(element, QStringLiteral("isVisible"));
+    light.isOn = isOn(attributes, "isOn");
+    light.isVisible = isOn(attributes, "isVisible");
     // Truncated toward zero, within the grey levels a light has.
-    light.intensity = int(qBound(0.0f, number(element, QStringLiteral("intensity")), 255.0f));
-    light.vRotation = number(element, QStringLiteral("vRotation"));
-    light.hRotation = number(element, QStringLiteral("hRotation"));
-    light.distanceToOrigin = number(element, QStringLiteral("distanceToOrigin"));
-    light.transformation = stringToMatrix(element.attribute(QStringLiteral("transformation")));
-    light.position = stringToVector(element.attribute(QStringLiteral("position"))).toVector3D();
+    light.intensity = int(qBound(0.0f, number(attributes, "intensity"), 255.0f));
+    light.vRotation = number(attributes, "vRotation");
+    light.hRotation = number(attributes, "hRotation");
+    light.distanceToOrigin = number(attributes, "distanceToOrigin");
+    light.transformation = stringToMatrix(text(attributes, "transformation"));
+    light.position = stringToVector(text(attributes, "position")).toVector3D();
     return light;
 }
 
-int colorComponent(const QDomElement &element, const QString &name)
+// Reads the settings with expat as a stream, without building a tree: memory follows what is
+// kept, not the nesting or the element count of the text, and time the length of the text. Each
+// element is looked up where the format puts it, among the direct children of its parent, and the
+// first one of a name counts; all else is passed over.
+class SettingsReader
 {
-    return qBound(0, stringToInt(element.attribute(name)), 255);
-}
+public:
+    std::optional<Settings> read(const QByteArray &text, QString *error)
+    {
+        const std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> owner(
+            XML_ParserCreate(nullptr), XML_ParserFree);
+        parser = owner.get();
+        XML_SetUserData(parser, this);
+        XML_SetElementHandler(parser, &SettingsReader::started, &SettingsReader::ended);
+        // Entities a document declares could multiply a small file into gigabytes of text: what
+        // they expand to may reach the file's own size, or 4 MB in a small file.
+        XML_SetBillionLaughsAttackProtectionMaximumAmplification(parser, 2.0f);
+        XML_SetBillionLaughsAttackProtectionActivationThreshold(parser, 4 << 20);
+        const XML_Char *none[] = {nullptr};
+        settings.lights.fill(readLight(none));
 
-PointCloud readPointCloud(const QDomElement &element)
-{
-    PointCloud set;
-    set.text = element.attribute(QStringLiteral("text"));
-    set.typeId = stringToInt(element.attribute(QStringLiteral("typeId")));
-    const QDomElement color = first(element, QStringLiteral("color"));
-    set.color = QColor(colorComponent(color, QStringLiteral("red")),
-                       colorComponent(color, QStringLiteral("green")),
-                       colorComponent(color, QStringLiteral("blue")));
-    const QDomNodeList points =
-        first(element, QStringLiteral("points")).elementsByTagName(QStringLiteral("point"));
-    for (int i = 0; i < points.size(); ++i) {
-        const QDomElement point = points.item(i).toElement();
-        set.points << QVector3D(number(point, QStringLiteral("x")),
-                                number(point, QStringLiteral("y")),
-                                number(point, QStringLiteral("z")));
+        // In pieces that an int counts.
+        const char *data = text.constData();
+        qsizetype left = text.size();
+        XML_Status status;
+        do {
+            const int length = int(std::min<qsizetype>(left, 1 << 30));
+            left -= length;
+            status = XML_Parse(parser, data, length, left == 0);
+            data += length;
+        } while (status == XML_STATUS_OK && left > 0);
+        if (status == XML_STATUS_OK)
+            return std::move(settings);
+        if (error) {
+            const QString reason =
+                problem.isEmpty() ? QString::fromUtf8(XML_ErrorString(XML_GetErrorCode(parser)))
+                                  : problem;
+            *error = QStringLiteral("line %1, column %2: %3")
+                         .arg(XML_GetCurrentLineNumber(parser))
+                         .arg(XML_GetCurrentColumnNumber(parser) + 1)
+                         .arg(reason);
+        }
+        return std::nullopt;
     }
-    return set;
-}
+
+private:
+    // The format nests five levels; a document nested far deeper is no settings file, and is
+    // refused before the parser spends time on it.
+    static constexpr std::size_t maxDepth = 256;
+
+    // What an open element is to the reader; its children's meaning depends on it.
+    enum class Element
+    {
+        Root,
+        Misc,
+        PointClouds,
+        PointCloud,
+        Points,
+        Other // read already, or unknown: its children are passed over
+    };
+
+    static void XMLCALL started(void *reader, const XML_Char *name, const XML_Char **attributes)
+    {
+        static_cast<SettingsReader *>(reader)->start(name, attributes);
+    }
+    static void XMLCALL ended(void *reader, const XML_Char *)
+    {
+        static_cast<SettingsReader *>(reader)->open.pop_back();
+    }
+
+    // True for the first child named `wanted` only.
+    static bool firstOfName(const char *name, const char *wanted, bool &seen)
+    {
+        if (seen || std::strcmp(name, wanted) != 0)
+            return false;
+        return seen = true;
+    }
+
+    void start(const char *name, const XML_Char **attributes)
+    {
+        if (open.size() >= maxDepth) {
+            problem = QStringLiteral("elements nested deeper than %1 levels").arg(maxDepth);
+            XML_StopParser(parser, XML_FALSE);
+            open.push_back(Element::Other); // its end may still be reported
+            return;
+        }
+        open.push_back(open.empty() ? root(attributes) : child(open.back(), name, attributes));
+    }
+
+    Element root(const XML_Char **attributes) // whatever its name
+    {
+        settings.meshFile = text(attributes, "mesh");
+        return Element::Root;
+    }
+
+    Element child(Element parent, const char *name, const XML_Char **attributes)
+    {
+        switch (parent) {
+        case Element::Root:
+            return rootChild(name, attributes);
+        case Element::Misc:
+            if (std::strcmp(name, "background") == 0 && backgrounds < 2)
+                (backgrounds++ == 0 ? settings.backgroundLowerColor
+                                    : settings.backgroundUpperColor) = readColor(attributes);
+            else if (firstOfName(name, "flatColor", flatColorSeen))
+                settings.flatColor = readColor(attributes);
+            return Element::Other;
+        case Element::PointClouds:
+            if (std::strcmp(name, "domPointCloud") != 0)
+                return Element::Other;
+            startPointCloud(attributes);
+            return Element::PointCloud;
+        case Element::PointCloud:
+            return pointCloudChild(name, attributes);
+        case Element::Points:
+            if (std::strcmp(name, "point") == 0)
+                settings.pointClouds.last().points << QVector3D(
+                    number(attributes, "x"), number(attributes, "y"), number(attributes, "z"));
+            return Element::Other;
+        case Element::Other:
+            break;
+        }
+        return Element::Other;
+    }
+
+    Element rootChild(const char *name, const XML_Char **attributes)
+    {
+        if (firstOfName(name, "misc", miscSeen)) {
+            settings.lighting = isOn(attributes, "lighting");
+            settings.vertexColors = isOn(attributes, "vertexColors");
+            settings.paintAnnotations = isOn(attributes, "paintAnnotations");
+            return Element::Misc;
+        }
+        if (firstOfName(name, "view", viewSeen)) {
+            settings.camVerticalRotation = number(attributes, "camVerticalRotation");
+            settings.camHorizontalRotation = number(attributes, "camHorizontalRotation");
+            settings.camDistanceToOrigin = number(attributes, "camDistanceToOrigin");
+        } else if (firstOfName(name, "domPointClouds", pointCloudsSeen)) {
+            return Element::PointClouds;
+        } else {
+            static const char *const lightNames[] = {"light0", "light1", "light2", "light3"};
+            for (std::size_t i = 0; i < settings.lights.size(); ++i) {
+                if (firstOfName(name, lightNames[i], lightSeen[i]))
+                    settings.lights[i] = readLight(attributes);
+            }
+        }
+        return Element::Other;
+    }
+
+    void startPointCloud(const XML_Char **attributes)
+    {
+        PointCloud set;
+        set.text = text(attributes, "text");
+        set.typeId = integer(attributes, "typeId");
+        set.color = QColor(0, 0, 0);
+        settings.pointClouds << std::move(set);
+        colorSeen = false;
+        pointsSeen = false;
+    }
+
+    Element pointCloudChild(const char *name, const XML_Char **attributes)
+    {
+        if (firstOfName(name, "color", colorSeen)) {
+            settings.pointClouds.last().color =
+                QColor(colorComponent(attributes, "red"), colorComponent(attributes, "green"),
+                       colorComponent(attributes, "blue"));
+        } else if (firstOfName(name, "points", pointsSeen)) {
+            return Element::Points;
+        }
+        return Element::Other;
+    }
+
+    XML_Parser parser = nullptr;
+    Settings settings;
+    std::vector<Element> open; // the elements open now, the root first
+    QString problem;           // why the reader stopped the parser
+    bool miscSeen = false;
+    bool viewSeen = false;
+    bool pointCloudsSeen = false;
+    std::array<bool, 4> lightSeen{};
+    int backgrounds = 0;
+    bool flatColorSeen = false;
+    bool colorSeen = false; // of the current point set
+    bool pointsSeen = false;
+};
 
 } // namespace
 
@@ -200,41 +393,5 @@ QByteArray settingsToXml(const Settings &settings)
 
 std::optional<Settings> settingsFromXml(const QByteArray &text, QString *error)
 {
-    QDomDocument document;
-    QString message;
-    int line = 0;
-    int column = 0;
-    if (!document.setContent(text, false, &message, &line, &column)) {
-        if (error)
-            *error = QCoreApplication::translate("SettingsCodec", "line %1, column %2: %3")
-                         .arg(line)
-                         .arg(column)
-                         .arg(message);
-        return std::nullopt;
-    }
-    // The root's name is not checked: the first element is the root.
-    const QDomElement root = document.documentElement();
-    Settings settings;
-    const QDomElement misc = first(root, QStringLiteral("misc"));
-    settings.lighting = isOn(misc, QStringLiteral("lighting"));
-    settings.vertexColors = isOn(misc, QStringLiteral("vertexColors"));
-    settings.paintAnnotations = isOn(misc, QStringLiteral("paintAnnotations"));
-    const QDomNodeList backgrounds = misc.elementsByTagName(QStringLiteral("background"));
-    settings.backgroundLowerColor = readColor(backgrounds.item(0).toElement());
-    settings.backgroundUpperColor = readColor(backgrounds.item(1).toElement());
-    settings.flatColor = readColor(first(misc, QStringLiteral("flatColor")));
-
-    const QDomElement view = first(root, QStringLiteral("view"));
-    settings.camVerticalRotation = number(view, QStringLiteral("camVerticalRotation"));
-    settings.camHorizontalRotation = number(view, QStringLiteral("camHorizontalRotation"));
-    settings.camDistanceToOrigin = number(view, QStringLiteral("camDistanceToOrigin"));
-
-    for (std::size_t i = 0; i < settings.lights.size(); ++i)
-        settings.lights[i] = readLight(first(root, QStringLiteral("light%1").arg(i)));
-
-    const QDomNodeList sets = first(root, QStringLiteral("domPointClouds"))
-                                  .elementsByTagName(QStringLiteral("domPointCloud"));
-    for (int i = 0; i < sets.size(); ++i)
-        settings.pointClouds << readPointCloud(sets.item(i).toElement());
-    return settings;
+    return SettingsReader().read(text, error);
 }

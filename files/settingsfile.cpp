@@ -1,11 +1,51 @@
 #include "files/settingsfile.h"
 
+#include "files/replacefile.h"
 #include "files/settingscodec.h"
 
-#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <optional>
+
+namespace {
+
+// The bytes of a settings file, or why they are not read. Only a regular file is opened: opening
+// a pipe would wait for a writer, a device or a huge file would fill the memory.
+std::optional<QByteArray> readWhole(const QString &fileName, QString *problem)
+{
+    const QFileInfo info(fileName);
+    if (!info.isFile()) {
+        *problem = QStringLiteral("not a regular file");
+        return std::nullopt;
+    }
+    if (info.size() > maxSettingsFileSize) {
+        *problem = QStringLiteral("larger than %1 MB, more than settings ever take")
+                       .arg(maxSettingsFileSize >> 20);
+        return std::nullopt;
+    }
+    // Binary: text mode would drop the carriage returns' bytes, which UTF-16 needs.
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *problem = file.errorString();
+        return std::nullopt;
+    }
+    // Read to the end, no further than the limit: the file may have grown since.
+    QByteArray bytes = file.read(maxSettingsFileSize + 1);
+    if (file.error() != QFileDevice::NoError) {
+        *problem = file.errorString();
+        return std::nullopt;
+    }
+    if (bytes.size() > maxSettingsFileSize) {
+        *problem = QStringLiteral("larger than %1 MB, more than settings ever take")
+                       .arg(maxSettingsFileSize >> 20);
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+} // namespace
 
 QString settingsFileName(const QString &basePath)
 {
@@ -17,13 +57,13 @@ SettingsFileRead readSettingsFile(const QString &fileName)
     SettingsFileRead read;
     if (!QFileInfo::exists(fileName))
         return read;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    const std::optional<QByteArray> text = readWhole(fileName, &read.problem);
+    if (!text) {
         read.status = SettingsFileRead::Status::CannotOpen;
-        read.problem = file.errorString();
         return read;
     }
-    std::optional<Settings> settings = settingsFromXml(file.readAll(), &read.problem);
+    read.fingerprint = settingsFingerprint(*text);
+    std::optional<Settings> settings = settingsFromXml(*text, &read.problem);
     if (!settings) {
         read.status = SettingsFileRead::Status::Malformed;
         return read;
@@ -33,23 +73,19 @@ SettingsFileRead readSettingsFile(const QString &fileName)
     return read;
 }
 
+QByteArray settingsFingerprint(const QByteArray &text)
+{
+    return QCryptographicHash::hash(text, QCryptographicHash::Sha256);
+}
+
+QByteArray settingsFileFingerprint(const QString &fileName)
+{
+    QString problem;
+    const std::optional<QByteArray> text = readWhole(fileName, &problem);
+    return text ? settingsFingerprint(*text) : QByteArray();
+}
+
 QString writeSettingsFile(const QString &fileName, const QByteArray &text)
 {
-    QSaveFile file(fileName);
-    // Unbuffered: a buffered QFileDevice loses the tail of a short write (a full disk) in its
-    // flush and still commits; a direct write says how much the disk took.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Unbuffered))
-        return file.errorString();
-    const qint64 written = file.write(text);
-    if (written != text.size()) {
-        // Not committed, the new file is discarded.
-        if (file.error() != QFileDevice::NoError)
-            return file.errorString();
-        return QCoreApplication::translate("SettingsFile", "only %1 of %2 bytes could be written")
-            .arg(written)
-            .arg(text.size());
-    }
-    if (!file.commit())
-        return file.errorString();
-    return QString();
+    return replaceFile(fileName, text, QIODevice::Text);
 }

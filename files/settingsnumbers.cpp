@@ -28,6 +28,20 @@ template <std::size_t count> std::array<float, count> listNumbers(const QString 
     return numbers;
 }
 
+// The text without the blanks around it and without a plus sign, which std::from_chars does not
+// take; the forms are those of the C locale, in ASCII.
+std::string_view signedNumber(std::string_view text)
+{
+    constexpr std::string_view blanks = " \t\n\v\f\r";
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos)
+        return {};
+    text = text.substr(first, text.find_last_not_of(blanks) - first + 1);
+    if (text.size() > 1 && text[0] == '+' && text[1] != '+' && text[1] != '-')
+        text.remove_prefix(1);
+    return text;
+}
+
 } // namespace
 
 QString doubleToString(double value)
@@ -40,16 +54,35 @@ QString floatToString(float value)
     return generalForm(value, 6);
 }
 
+float stringToFloat(std::string_view text)
+{
+    const std::string_view number = signedNumber(text);
+    double value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error != std::errc() || end != number.data() + number.size())
+        return 0;
+    // As QString::toFloat: in double precision first; what single precision cannot hold, or
+    // rounds to nothing, is no number.
+    const float single = float(value);
+    return std::isfinite(single) && (single != 0 || value == 0) ? single : 0;
+}
+
 float stringToFloat(const QString &text)
 {
-    bool ok = false;
-    const float value = text.toFloat(&ok);
-    return ok && std::isfinite(value) ? value : 0;
+    return stringToFloat(std::string_view(text.toLatin1()));
+}
+
+int stringToInt(std::string_view text)
+{
+    const std::string_view number = signedNumber(text);
+    int value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    return error == std::errc() && end == number.data() + number.size() ? value : 0;
 }
 
 int stringToInt(const QString &text)
 {
-    return text.toInt(nullptr, 10);
+    return stringToInt(std::string_view(text.toLatin1()));
 }
 
 QString vectorToString(const QVector4D &vector)

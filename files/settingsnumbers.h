@@ -4,14 +4,19 @@
 #include <QString>
 #include <QVector4D>
 
-// The number forms of the settings file. Writing is locale-free; reading uses the C locale, and
-// text that is not a finite number reads as 0.
+#include <string_view>
+
+// The number forms of the settings file. Writing is locale-free; reading takes the C locale's
+// forms (blanks around and a sign allowed), and text that is not a finite number reads as 0.
 
 // C's %.16g, for values the file keeps in double precision.
 QString doubleToString(double value);
 // C's %.6g.
 QString floatToString(float value);
+float stringToFloat(std::string_view text);
 float stringToFloat(const QString &text);
+// Base 10; one too large for an int reads as 0.
+int stringToInt(std::string_view text);
 int stringToInt(const QString &text);
 
 // x, y, z, w in the float form, joined by ",".

@@ -1,6 +1,7 @@
 #include "points/measurement.h"
 
 #include "mesh/unitvector.h"
+#include "points/polygon.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,19 +50,7 @@ QVector3D centroid(const QList<QVector3D> &points)
 
 float polygonArea(const QList<QVector3D> &points)
 {
-    const QVector3D c = centroid(points);
-    float area = 0;
-    for (qsizetype j = 0; j < points.size(); ++j) {
-        const QVector3D &p = points[j];
-        const QVector3D &q = points[(j + 1) % points.size()];
-        const QVector3D a = c - p;
-        const QVector3D b = q - p;
-        // The sine of an angle from 0 to 180 degrees is never below 0; at the float nearest to
-        // pi it would be, and a flat polygon would get a negative area.
-        const float sine = std::max(0.0f, std::sin(angleBetween(a, b)));
-        area += sine * singleLength(a) * singleLength(b) / 200;
-    }
-    return area;
+    return float(enclosedArea(points) / 100);
 }
 
 QList<QVector3D> areaSetPoints(const QList<QVector3D> &points)
@@ -72,6 +61,18 @@ QList<QVector3D> areaSetPoints(const QList<QVector3D> &points)
     fan.reserve(points.size() + 2);
     fan << centroid(points) << points << points.first();
     return fan;
+}
+
+QList<int> areaSetTriangles(const QList<QVector3D> &set)
+{
+    const qsizetype n = set.size();
+    if (n >= 5 && set[n - 1] == set[1]) {
+        QList<int> triangles = polygonTriangles(set.mid(1, n - 2));
+        for (int &corner : triangles)
+            ++corner;
+        return triangles;
+    }
+    return fanTriangles(n);
 }
 
 QString formatMeasure(float value)

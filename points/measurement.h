@@ -18,16 +18,20 @@ float polylineLength(const QList<QVector3D> &points);
 // The angle at `vertex` between the directions to `a` and `b`, in degrees from 0 to 180.
 float angleAt(const QVector3D &a, const QVector3D &vertex, const QVector3D &b);
 
-// The area of the polygon through `points`, summed as a fan of triangles around their centroid,
-// in square centimetres.
+// The area of the polygon through `points` (see enclosedArea), in square centimetres.
 float polygonArea(const QList<QVector3D> &points);
 
 // The mean of `points`, summed component by component; the origin for none.
 QVector3D centroid(const QList<QVector3D> &points);
 
-// What a stored area set holds: the centroid, the polygon, and its first point again, so that it
-// draws as a closed fan around its first point and its label points at the centroid.
+// What a stored area set holds: the centroid, the polygon, and its first point again, so that its
+// label points at the centroid (and older versions draw it as a fan around its first point).
 QList<QVector3D> areaSetPoints(const QList<QVector3D> &points);
+
+// The triangles that fill a stored area set as the view draws it, as indices into the set, three
+// per triangle: the polygon of a set laid out as areaSetPoints lays it out, without the fan's
+// overreach beyond a concave polygon; any other set a fan around its first point.
+QList<int> areaSetTriangles(const QList<QVector3D> &set);
 
 // A measured value as the window shows it: four significant digits, trailing zeros dropped,
 // exponent notation from ten thousand up and below one ten-thousandth.

@@ -17,9 +17,10 @@ QMatrix4x4 turnedArtefact(const QMatrix4x4 &artefactMatrix, const QVector3D &cen
     const QVector3D unitAxis = unitVector(axis);
     if (unitAxis.isNull())
         return artefactMatrix;
-    QMatrix4x4 turned = artefactMatrix;
-    turned.translate(center);
-    turned.rotate(degrees, unitAxis);
-    turned.translate(-center);
-    return turned;
+    const QVector3D placedCenter = artefactMatrix.map(center);
+    QMatrix4x4 turn;
+    turn.translate(placedCenter);
+    turn.rotate(degrees, unitAxis);
+    turn.translate(-placedCenter);
+    return turn * artefactMatrix;
 }

@@ -20,6 +20,16 @@ QPoint leaderLineStart(int i)
     return QPoint(140, labelTop(i) + 30);
 }
 
+QString shownLabelText(const QString &text)
+{
+    if (text.size() <= maxShownLabelCharacters)
+        return text;
+    qsizetype cut = maxShownLabelCharacters;
+    if (text[cut - 1].isHighSurrogate())
+        --cut; // not half a character
+    return text.left(cut) + QChar(0x2026);
+}
+
 int labelAt(const QPoint &position, int labelCount)
 {
     // A pixel wider and a pixel shorter than the box is drawn.

@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QString>
 #include <QVector3D>
 
 #include <optional>
@@ -21,6 +22,12 @@ constexpr int labelTop(int i)
 QRect labelBoxRect(int i);
 QRect labelTextRect(int i);
 QPoint leaderLineStart(int i);
+
+// What a label shows of its set's text: the box holds a few hundred characters at most, so a
+// longer text is cut, marked with an ellipsis, before it is laid out (each frame lays out every
+// label). The set keeps its whole text.
+constexpr qsizetype maxShownLabelCharacters = 2000;
+QString shownLabelText(const QString &text);
 
 // The label that a press at `position` falls in, of `labelCount` labels; -1 for none.
 int labelAt(const QPoint &position, int labelCount);

@@ -1,10 +1,14 @@
 // Colours, display switches, the Visual Enhancements and the screenshot, driven through the
 // window's menus, fields and sliders and checked in the view's picture and in the files written.
+#include "filesizelimit.h"
+#include "fixturefile.h"
 #include "meshfixtures.h"
 #include "panelwindow.h"
 
 #include <QImageReader>
 #include <QtTest>
+
+#include <optional>
 
 namespace {
 
@@ -381,34 +385,42 @@ void TestAppearancePanel::screenshotWritesTheView()
 
 void TestAppearancePanel::screenshotFailuresAreReported_data()
 {
-    QTest::addColumn<QString>("name"); // in a fresh folder holding "file" and "full.png"
+    QTest::addColumn<QString>("name");   // in a fresh folder holding "file", "full.png", "old.png"
+    QTest::addColumn<bool>("sizeLimit"); // files may not grow beyond 4 KiB while it is written
     QTest::addColumn<QString>("reason");
 
-    QTest::newRow("unknown suffix") << "shot.xyz"
-                                    << "\"xyz\" names no image format";
-    QTest::newRow("folder that is a file") << "file/shot.png"
-                                           << "Not a directory";
-    QTest::newRow("full disk") << "full.png"
-                               << "No space left on device";
+    QTest::newRow("unknown suffix") << "shot.xyz" << false << "\"xyz\" names no image format";
+    QTest::newRow("folder that is a file") << "file/shot.png" << false << "Not a directory";
+    QTest::newRow("full disk") << "full.png" << false << "No space left on device";
+    // The old image stays whole, and the box says why, not "Unknown error".
+    QTest::newRow("over an old image, disk full") << "old.png" << true << "File too large";
 }
 
-// The user learns which file failed and why; no file is left behind.
+// The user learns which file failed and why; no file is left behind, and none is damaged.
 void TestAppearancePanel::screenshotFailuresAreReported()
 {
     QFETCH(QString, name);
+    QFETCH(bool, sizeLimit);
     QFETCH(QString, reason);
 
     QTemporaryDir directory;
     QFile(directory.filePath(QStringLiteral("file"))).open(QIODevice::WriteOnly);
     QVERIFY(
         QFile::link(QStringLiteral("/dev/full"), directory.filePath(QStringLiteral("full.png"))));
+    const QByteArray old(1000, 'o');
+    writeFixtureFile(directory.filePath(QStringLiteral("old.png")), old);
     const QStringList before = QDir(directory.path()).entryList(QDir::Files | QDir::System);
 
     PanelWindow w(square());
     w.frame();
     const QString fileName = directory.filePath(name);
     w.dialogs.answers = {fileName};
-    w.child<QAction>("actionScreenshot")->trigger();
+    {
+        std::optional<FileSizeLimit> limit;
+        if (sizeLimit)
+            limit.emplace(4096);
+        w.child<QAction>("actionScreenshot")->trigger();
+    }
 
     QCOMPARE(w.dialogs.asked.size(), 2);
     const AskedDialog &error = w.dialogs.asked.last();
@@ -418,6 +430,10 @@ void TestAppearancePanel::screenshotFailuresAreReported()
     QCOMPARE(error.buttons, QMessageBox::Ok);
     QVERIFY2(error.text.contains(fileName) && error.text.contains(reason), qPrintable(error.text));
     QCOMPARE(QDir(directory.path()).entryList(QDir::Files | QDir::System), before);
+    QFile kept(directory.filePath(QStringLiteral("old.png")));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), old);
+    QVERIFY(QFileInfo(directory.filePath(QStringLiteral("full.png"))).isSymLink());
     QCOMPARE(w.window.statusBar()->currentMessage(), QString());
 }
 

@@ -337,9 +337,19 @@ void TestCommandLine::screenshotAppliesSettingsBesideTheMesh_data()
                                             "<flatColor red=\"0\" green=\"1\" blue=\"0\"/></misc>"
                                             "<view camDistanceToOrigin=\"150\"/></settings>")
                               << QColor(Qt::red) << QColor(Qt::green) << QString();
+    QTest::newRow("settings of this mesh")
+        << QByteArray("<settings mesh=\"box.final.ply\"><misc><background red=\"1\"/>"
+                      "<background red=\"1\"/></misc></settings>")
+        << QColor(Qt::red) << QColor() << QString();
     QTest::newRow("settings not well-formed")
         << QByteArray("<settings><misc lighting=\"0\">") << QColor(Qt::black) << QColor()
         << QStringLiteral("warning: settings '%1' not applied");
+    // Nobody is there to agree to them.
+    QTest::newRow("settings of another mesh")
+        << QByteArray("<settings mesh=\"box.v1.ply\"><misc><background red=\"1\"/>"
+                      "<background red=\"1\"/></misc></settings>")
+        << QColor(Qt::black) << QColor()
+        << QStringLiteral("warning: settings '%1' not applied: saved for 'box.v1.ply'");
 }
 
 void TestCommandLine::screenshotAppliesSettingsBesideTheMesh()

@@ -122,10 +122,12 @@ private slots:
     void lightMarker();
     void pointSets_data();
     void pointSets();
+    void concaveAreaIsFilledWithinItsOutline();
     void labelBox_data();
     void labelBox();
     void leaderLine_data();
     void leaderLine();
+    void labelsBelowTheViewAreLeftOut();
     void brokenShadersAreReported_data();
     void brokenShadersAreReported();
 
@@ -456,6 +458,39 @@ void TestGLWidget::pointSets()
     QVERIFY2(near(image.pixel(100, 75), expected), qPrintable(describe(image.pixel(100, 75))));
 }
 
+// The pixel that shows the point of the plane z = 0 at the default camera (see surfacePoint).
+QPoint pixelOf(const QVector3D &point)
+{
+    const double reach = 150 * std::tan(qDegreesToRadians(30.0));
+    const double x = point.x() / (reach * viewWidth / viewHeight);
+    const double y = point.y() / reach;
+    return QPoint(int((x + 1) / 2 * viewWidth), int((1 - y) / 2 * viewHeight));
+}
+
+// A U-shaped area, stored as the area command stores it: filled in its arms, not in its notch,
+// where its centroid lies and a fan around it would reach.
+void TestGLWidget::concaveAreaIsFilledWithinItsOutline()
+{
+    useGreyBackground();
+    view->paintAnnotations = true;
+    // As the current set, which has no label box over the picture.
+    PointCloud &area = mesh.pointClouds.last();
+    area.typeId = PointCloud::Area;
+    area.color = QColor(0, 0, 255);
+    const QList<QVector3D> u{{-30, -30, 0}, {30, -30, 0},  {30, 30, 0},  {10, 30, 0},
+                             {10, -10, 0},  {-10, -10, 0}, {-10, 30, 0}, {-30, 30, 0}};
+    area.points = QList<QVector3D>{{0, 0, 0}} + u + QList<QVector3D>{u.first()};
+    const QImage image = frame();
+    const QColor blue(51, 51, 204), grey(128, 128, 128);
+    for (const QVector3D &inside :
+         {QVector3D(-20, 20, 0), QVector3D(20, 20, 0), QVector3D(0, -20, 0)})
+        QVERIFY2(near(image.pixel(pixelOf(inside)), blue),
+                 qPrintable(describe(image.pixel(pixelOf(inside)))));
+    for (const QVector3D &notch : {QVector3D(0, 0, 0), QVector3D(0, 20, 0), QVector3D(-5, 10, 0)})
+        QVERIFY2(near(image.pixel(pixelOf(notch)), grey),
+                 qPrintable(describe(image.pixel(pixelOf(notch)))));
+}
+
 void TestGLWidget::labelBox_data()
 {
     QTest::addColumn<int>("selected");
@@ -548,6 +583,21 @@ void TestGLWidget::leaderLine()
     QVERIFY(near(image.pixel(20, 100), QColor(88, 88, 88), 3)); // the box is there regardless
     QCOMPARE(anyPixel(image, image.rect(), isLeaderRed), hasLine);
     QCOMPARE(anyPixel(image, QRect(119, 56, 3, 3), isLeaderRed), towardCentre);
+}
+
+// The third label would begin at y = 275, below this view of 150 rows: neither its box nor its
+// leader line is drawn (a hundred thousand such lines took seconds and gigabytes a frame).
+void TestGLWidget::labelsBelowTheViewAreLeftOut()
+{
+    useGreyBackground();
+    view->paintAnnotations = true;
+    PointCloud stored = freshCurrentSet();
+    stored.text = QStringLiteral("x");
+    mesh.pointClouds = {stored, stored, stored, freshCurrentSet()};
+    mesh.pointClouds[2].points = {QVector3D()};
+    QVERIFY(!anyPixel(frame(), QRect(0, 0, viewWidth, viewHeight), isLeaderRed));
+    mesh.pointClouds[1].points = {QVector3D()}; // the second begins at y = 140, inside the view
+    QVERIFY(anyPixel(frame(), QRect(0, 0, viewWidth, viewHeight), isLeaderRed));
 }
 
 void TestGLWidget::brokenShadersAreReported_data()

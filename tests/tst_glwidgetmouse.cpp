@@ -84,6 +84,7 @@ private slots:
     void jumpAloneIsADrag();
     void pressAfterALostReleaseEndsTheDrag();
     void pressBeyondTheGrabRadiusAddsAPoint();
+    void grabFollowsThePlacedArtefact();
     void rightDragOrbits();
     void wheelZooms_data();
     void wheelZooms();
@@ -368,6 +369,22 @@ void TestGLWidgetMouse::pressBeyondTheGrabRadiusAddsAPoint()
     QCOMPARE(currentPoints().size(), 2);
     QVERIFY(closeTo(currentPoints()[0], planePoint(QPoint(150, 200))));
     QVERIFY(closeTo(currentPoints()[1], planePoint(QPoint(164, 200))));
+}
+
+// Opened meshes are centred, so their placement is never the identity: a press beside a point
+// grabs it where it shows, not where its mesh coordinates would show unplaced.
+void TestGLWidgetMouse::grabFollowsThePlacedArtefact()
+{
+    view->artefactMatrix.translate(20, -10, 0);
+    view->updateGL();
+    QSignalSpy added(view, &GLWidget::pointAdded);
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(150, 200));
+    QCOMPARE(added.count(), 1);
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(152, 200));
+    QCOMPARE(view->draggedPoint, 0);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(152, 200));
+    QCOMPARE(added.count(), 1);
+    QCOMPARE(currentPoints().size(), 1);
 }
 
 void TestGLWidgetMouse::rightDragOrbits()

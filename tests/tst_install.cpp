@@ -5,9 +5,50 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include <cstdio>
+
+namespace {
+
+// A MIME package as another program on the user's machine might install it: its own type for
+// every STL file, its own magic for PLY.
+const QByteArray otherViewersTypes =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+    "  <mime-type type=\"application/sla\">\n"
+    "    <comment>Stereolithography file</comment>\n"
+    "    <glob pattern=\"*.stl\"/>\n"
+    "  </mime-type>\n"
+    "  <mime-type type=\"model/x-ply\">\n"
+    "    <comment>Polygon file</comment>\n"
+    "    <glob pattern=\"*.ply\"/>\n"
+    "    <magic><match type=\"string\" value=\"ply\" offset=\"0\"/></magic>\n"
+    "  </mime-type>\n"
+    "</mime-info>\n";
+
+// Run as `TST_INSTALL_MIME_QUERY=1 tst_install file:PATH name:TYPE ...`, the test prints one line
+// per argument: the type of the file, or the type the name resolves to (empty when unknown), as
+// Qt finds them in the database of XDG_DATA_DIRS. A database is read once per process.
+int answerMimeQueries(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QMimeDatabase database;
+    for (const QString &argument : QCoreApplication::arguments().mid(1)) {
+        const QString value = argument.section(QLatin1Char(':'), 1);
+        const QMimeType type = argument.startsWith(QLatin1String("file:"))
+                                   ? database.mimeTypeForFile(value)
+                                   : database.mimeTypeForName(value);
+        std::printf("%s\n", qPrintable(type.isValid() ? type.name() : QString()));
+    }
+    return 0;
+}
+
+} // namespace
+
 // Installs the program into a temporary prefix, as a user or a package does, and checks what a
 // desktop and a software centre find there: the program, its menu entry, AppStream entry, icons,
-// file types and licence.
+// file types and licence. File types are looked up in databases of the test's own, built from the
+// freedesktop.org package and ours (and, for some checks, another program's), so that nothing else
+// installed on the machine counts.
 class TestInstall : public QObject
 {
     Q_OBJECT
@@ -25,6 +66,8 @@ private slots:
     void copyrightNamesTheLicence();
     void fileTypes_data();
     void fileTypes();
+    void desktopEntryOffersEveryMeshType_data();
+    void desktopEntryOffersEveryMeshType();
 
 private:
     struct Run
@@ -42,11 +85,68 @@ private:
     {
         return QStringLiteral("share/metainfo/" ORVANEX_APP_ID ".metainfo.xml");
     }
+    // A database in `name` below `databases` built from these packages; its data folder.
+    QString mimeDatabase(const QString &name, const QList<QByteArray> &packages);
+    // Answers of answerMimeQueries() in the database of `dataFolder`, one per query.
+    QStringList mimeQueries(const QString &dataFolder, const QStringList &queries);
+    QString writeSample(const QString &name, const QByteArray &content);
+    QStringList entryTypes() const
+    {
+        return desktopEntry.value(QStringLiteral("MimeType")).split(';', Qt::SkipEmptyParts);
+    }
 
     QTemporaryDir prefix;
     QTemporaryDir files;
+    QTemporaryDir databases;
+    QString freedesktopAndOurs; // data folder of the database of those two packages
+    QString withAnotherViewer;  // and another program's
     QHash<QString, QString> desktopEntry;
 };
+
+QString TestInstall::mimeDatabase(const QString &name, const QList<QByteArray> &packages)
+{
+    const QString data = databases.filePath(name);
+    const QString mime = data + QStringLiteral("/mime");
+    QDir().mkpath(mime + QStringLiteral("/packages"));
+    for (int i = 0; i < packages.size(); ++i) {
+        QFile package(mime + QStringLiteral("/packages/%1.xml").arg(i));
+        if (!package.open(QIODevice::WriteOnly) || package.write(packages[i]) != packages[i].size())
+            qFatal("cannot write a MIME package");
+    }
+    QProcess update;
+    update.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_DIRS"), data); // else it warns about the path
+    update.setProcessEnvironment(environment);
+    update.start(QStringLiteral("update-mime-database"), {mime});
+    if (!update.waitForFinished(60000) || update.exitCode() != 0 || !update.readAll().isEmpty())
+        qFatal("update-mime-database failed on %s", qPrintable(mime));
+    return data;
+}
+
+QStringList TestInstall::mimeQueries(const QString &dataFolder, const QStringList &queries)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TST_INSTALL_MIME_QUERY"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("XDG_DATA_DIRS"), dataFolder);
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), files.filePath(QStringLiteral("home")));
+    process.setProcessEnvironment(environment);
+    process.start(QCoreApplication::applicationFilePath(), queries);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return {QStringLiteral("(the query failed)")};
+    QStringList answers = QString::fromUtf8(process.readAllStandardOutput()).split('\n');
+    answers.removeLast(); // after the last line end
+    return answers;
+}
+
+QString TestInstall::writeSample(const QString &name, const QByteArray &content)
+{
+    QFile file(files.filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        qFatal("cannot write a sample file");
+    return file.fileName();
+}
 
 TestInstall::Run TestInstall::run(const QString &program, const QStringList &arguments)
 {
@@ -67,13 +167,16 @@ void TestInstall::initTestCase()
                              QStringLiteral("--prefix"), prefix.path()});
     QVERIFY2(install.status == 0, qPrintable(install.output));
 
-    // The file types as a desktop sees them: the system's database with the installed package.
-    const QByteArray system = qgetenv("XDG_DATA_DIRS");
-    qputenv("XDG_DATA_DIRS", installed("share").toLocal8Bit() + ':' +
-                                 (system.isEmpty() ? "/usr/local/share:/usr/share" : system));
-    qputenv("XDG_DATA_HOME", files.path().toLocal8Bit());
-    const Run update = run(QStringLiteral("update-mime-database"), {installed("share/mime")});
-    QVERIFY2(update.status == 0 && update.output.isEmpty(), qPrintable(update.output));
+    QFile freedesktop(QStringLiteral("/usr/share/mime/packages/freedesktop.org.xml"));
+    QVERIFY2(freedesktop.open(QIODevice::ReadOnly), "the freedesktop.org MIME package "
+                                                    "(shared-mime-info) is not installed");
+    const QByteArray common = freedesktop.readAll();
+    QFile ours(installed("share/mime/packages/orvanex.xml"));
+    QVERIFY(ours.open(QIODevice::ReadOnly));
+    const QByteArray installedTypes = ours.readAll();
+    freedesktopAndOurs = mimeDatabase(QStringLiteral("ours"), {common, installedTypes});
+    withAnotherViewer =
+        mimeDatabase(QStringLiteral("other"), {common, installedTypes, otherViewersTypes});
 
     QFile entry(installed(desktopEntryPath()));
     QVERIFY(entry.open(QIODevice::ReadOnly | QIODevice::Text));
@@ -151,11 +254,19 @@ void TestInstall::desktopEntryOpensMeshes()
     const QString icon = desktopEntry.value(QStringLiteral("Icon"));
     QVERIFY(QFileInfo::exists(installed("share/icons/hicolor/scalable/apps/" + icon + ".svg")));
 
-    const QStringList types =
-        desktopEntry.value(QStringLiteral("MimeType")).split(';', Qt::SkipEmptyParts);
-    QCOMPARE(types, (QStringList{QStringLiteral("model/x-ply"), QStringLiteral("model/stl")}));
+    // Every type it lists is one the databases in use know, in ours or in another program's.
+    const QStringList types = entryTypes();
+    QVERIFY(types.contains(QStringLiteral("model/x-ply")) &&
+            types.contains(QStringLiteral("model/stl")));
+    QStringList queries;
     for (const QString &type : types)
-        QVERIFY2(QMimeDatabase().mimeTypeForName(type).isValid(), qPrintable(type));
+        queries << QStringLiteral("name:") + type;
+    const QStringList ours = mimeQueries(freedesktopAndOurs, queries);
+    const QStringList other = mimeQueries(withAnotherViewer, queries);
+    QCOMPARE(ours.size(), types.size());
+    QCOMPARE(other.size(), types.size());
+    for (qsizetype i = 0; i < types.size(); ++i)
+        QVERIFY2(!ours[i].isEmpty() || !other[i].isEmpty(), qPrintable(types[i]));
 }
 
 // Pedantic, and with its desktop entry and icon; the screenshot's web address is not fetched.
@@ -202,7 +313,7 @@ void TestInstall::metainfoAgreesWithThePackage()
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
     QCOMPARE(id, QStringLiteral(ORVANEX_APP_ID));
     QCOMPARE(launchable, QFileInfo(desktopEntryPath()).fileName());
-    QCOMPARE(types, desktopEntry.value(QStringLiteral("MimeType")).split(';', Qt::SkipEmptyParts));
+    QCOMPARE(types, entryTypes());
     // Newest first.
     QVERIFY(!releases.isEmpty());
     QCOMPARE(releases.first(), QStringLiteral(ORVANEX_VERSION));
@@ -248,12 +359,45 @@ void TestInstall::fileTypes()
     QFETCH(QString, name);
     QFETCH(QByteArray, content);
     QFETCH(QString, type);
-    QFile file(files.filePath(name));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(content), content.size());
-    file.close();
-    QCOMPARE(QMimeDatabase().mimeTypeForFile(file.fileName()).name(), type);
+    const QString file = writeSample(name, content);
+    QCOMPARE(mimeQueries(freedesktopAndOurs, {QStringLiteral("file:") + file}), QStringList{type});
 }
 
-QTEST_GUILESS_MAIN(TestInstall)
+void TestInstall::desktopEntryOffersEveryMeshType_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    const QByteArray binaryStl =
+        QByteArray(80, ' ') + QByteArray("\1\0\0\0", 4) + QByteArray(50, '\0');
+    QTest::newRow("binary STL") << "part.stl" << binaryStl;
+    QTest::newRow("ASCII STL") << "part2.stl" << QByteArray("solid part\nendsolid part\n");
+    QTest::newRow("ASCII PLY") << "scan.ply"
+                               << QByteArray("ply\nformat ascii 1.0\nelement vertex 0\n"
+                                             "end_header\n");
+    QTest::newRow("binary PLY without suffix")
+        << "scan" << QByteArray("ply\nformat binary_little_endian 1.0\n");
+}
+
+// Whatever type the databases give a mesh file, the file manager offers the program for it.
+void TestInstall::desktopEntryOffersEveryMeshType()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    const QString query = QStringLiteral("file:") + writeSample(name, content);
+    for (const QString &database : {freedesktopAndOurs, withAnotherViewer}) {
+        const QStringList type = mimeQueries(database, {query});
+        QCOMPARE(type.size(), 1);
+        QVERIFY2(entryTypes().contains(type.first()), qPrintable(type.first()));
+    }
+}
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsSet("TST_INSTALL_MIME_QUERY"))
+        return answerMimeQueries(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestInstall test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_install.moc"

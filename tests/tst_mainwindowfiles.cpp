@@ -14,6 +14,7 @@
 #include "view/glwidget.h"
 #include "windowchild.h"
 
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QListView>
 #include <QMimeData>
@@ -22,6 +23,8 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <atomic>
@@ -46,9 +49,29 @@ QByteArray readFile(const QString &fileName)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QByteArray settingsShown(const MainWindow &window, const Mesh &mesh)
+// What Save writes for the mesh `meshFile`.
+QByteArray settingsShown(const MainWindow &window, const Mesh &mesh,
+                         const QString &meshFile = QStringLiteral("bust.ply"))
 {
-    return settingsToXml(currentSettings(*window.glWidget, mesh));
+    Settings settings = currentSettings(*window.glWidget, mesh);
+    settings.meshFile = meshFile;
+    return settingsToXml(settings);
+}
+
+// Settings with `notes` stored annotations and the camera at `distance`, saved for `meshFile`.
+QByteArray storedSettings(int notes, double distance, const QString &meshFile = QString())
+{
+    Settings settings;
+    settings.meshFile = meshFile;
+    settings.camDistanceToOrigin = distance;
+    for (int i = 0; i < notes; ++i) {
+        PointCloud note;
+        note.text = QStringLiteral("note %1").arg(i);
+        note.color = Qt::red;
+        note.points = {{1, 2, 3}};
+        settings.pointClouds << note;
+    }
+    return settingsToXml(settings);
 }
 
 // A stored annotation, so that there is work to lose.
@@ -113,15 +136,24 @@ private slots:
 
     void slowReadShowsProgressAndCancels_data();
     void slowReadShowsProgressAndCancels();
+    void failedReadLeavesNoProgressOverTheErrorBox();
+
+    void startUpMeshOpensWithItsSettings();
+    void saveAsksBeforeReplacingSettingsItDidNotRead_data();
+    void saveAsksBeforeReplacingSettingsItDidNotRead();
+    void settingsOfAnotherMesh_data();
+    void settingsOfAnotherMesh();
+    void openShowsTheEnhancementTheViewShows();
+    void openRefreshesTheViewAndTheInformation();
 
 private:
     // A window that asks its questions of `dialogs`.
     MainWindow &makeWindow();
     // The window on screen, small, so that its frames cost little.
     void showSmall(MainWindow &window);
-    // Chooses the file in the Open dialog after the answers given so far, and waits until the
-    // read has ended.
-    void open(MainWindow &window, const QString &fileName);
+    // Chooses the file in the Open dialog after the answers given so far, answers the questions
+    // after it with `later`, and waits until the read has ended.
+    void open(MainWindow &window, const QString &fileName, const QVariantList &later = {});
     QString writeMesh(const QString &name, const MeshGeometry &geometry,
                       MeshFileFormat format = MeshFileFormat::PlyAscii);
 
@@ -164,10 +196,12 @@ void TestMainWindowFiles::showSmall(MainWindow &window)
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 }
 
-void TestMainWindowFiles::open(MainWindow &window, const QString &fileName)
+void TestMainWindowFiles::open(MainWindow &window, const QString &fileName,
+                               const QVariantList &later)
 {
     QSignalSpy finished(window.meshLoader.get(), &MeshLoader::finished);
     dialogs->answers << fileName;
+    dialogs->answers.append(later);
     child<QAction>(window, "actionOpen")->trigger();
     if (window.meshLoader->isLoading())
         QVERIFY(finished.wait());
@@ -213,8 +247,10 @@ void TestMainWindowFiles::saveAndOpenKeepEverySetting()
     QCOMPARE(readFile(dir->filePath(QStringLiteral("finds/bust.xml"))), saved);
 
     child<QComboBox>(window, "comboBox")->setCurrentIndex(1);
+    dialogs->answers << int(QMessageBox::Discard); // the picked point, which is never saved
     open(window, mesh);
-    QCOMPARE(dialogs->asked.size(), 2); // the two file dialogs: nothing else was asked
+    QCOMPARE(dialogs->asked.size(), 3); // and the two file dialogs: nothing else was asked
+    QCOMPARE(dialogs->asked[1].title, QStringLiteral("Save changes?"));
     QCOMPARE(settingsShown(window, windowMesh), saved);
     QVERIFY(window.xmlSettingsRead);
     QVERIFY(!child<QCheckBox>(window, "checkBox_lightingSwitch")->isChecked());
@@ -243,11 +279,12 @@ void TestMainWindowFiles::openSteps_data()
                                          << "Unable to read %1:\n%2" << false << false << 40.0;
     QTest::newRow("no settings file") << "bust.ply" << QByteArray() << "" << true << false << 150.0;
     QTest::newRow("settings file cannot be opened")
-        << "bust.ply" << QByteArray("folder") << "Unable to open XML-file!" << true << true
-        << 150.0;
+        << "bust.ply" << QByteArray("folder") << "Unable to open XML-file!\n%3: not a regular file"
+        << true << true << 150.0;
     QTest::newRow("settings not well-formed")
         << "bust.ply" << QByteArray("<settings><view camDistanceToOrigin=\"80\">")
-        << "Unable to read XML-file!" << true << true << 150.0;
+        << "Unable to read XML-file!\n%3: line 1, column 42: no element found" << true << true
+        << 150.0;
     QTest::newRow("settings incomplete")
         << "bust.ply" << QByteArray("<settings><view camDistanceToOrigin=\"80\"/></settings>") << ""
         << true << true << 80.0;
@@ -292,10 +329,12 @@ void TestMainWindowFiles::openSteps()
     open(window, chosen.isEmpty() ? QString() : dir->filePath(chosen));
 
     const QString filePath = dir->filePath(chosen);
-    const QString boxText =
-        message.contains(QLatin1String("%1"))
-            ? message.arg(filePath, readMeshFile(dir->filePath(QStringLiteral("broken.ply"))).error)
-            : message;
+    QString boxText = message;
+    if (message.contains(QLatin1String("%1")))
+        boxText =
+            message.arg(filePath, readMeshFile(dir->filePath(QStringLiteral("broken.ply"))).error);
+    else if (message.contains(QLatin1String("%3")))
+        boxText = message.arg(dir->filePath(QStringLiteral("bust.xml")));
     QStringList boxes;
     for (const AskedDialog &asked : std::as_const(dialogs->asked)) {
         if (asked.kind == QLatin1String("information")) {
@@ -518,7 +557,9 @@ void TestMainWindowFiles::meshOnTheCommandLine_data()
                                             "</domPointClouds></settings>")
                               << QStringList();
     QTest::newRow("settings not well-formed")
-        << QByteArray("<settings>") << QStringList{QStringLiteral("Unable to read XML-file!")};
+        << QByteArray("<settings>")
+        << QStringList{QStringLiteral("Unable to read XML-file!\n%1: line 1, column 11: "
+                                      "no element found")};
 }
 
 // `orvanex MESH` opens the mesh as Open does; an error box waits until the window runs.
@@ -539,6 +580,8 @@ void TestMainWindowFiles::meshOnTheCommandLine()
     QStringList shown;
     for (const AskedDialog &asked : std::as_const(scripted->asked))
         shown << asked.text;
+    for (QString &box : boxes)
+        box = box.arg(dir->filePath(QStringLiteral("bust.xml")));
     QCOMPARE(shown, boxes);
     // What was opened counts as saved.
     child<QAction>(window, "actionClose")->trigger();
@@ -609,7 +652,10 @@ void TestMainWindowFiles::failedSaveKeepsOldFile()
     const AskedDialog &asked = dialogs->asked.last();
     QCOMPARE(asked.kind, QStringLiteral("information"));
     QCOMPARE(asked.title, QStringLiteral("Error"));
-    QCOMPARE(asked.text, QStringLiteral("Unable to save file!"));
+    // It says why, as the system does.
+    QCOMPARE(asked.text, QStringLiteral("Unable to save file!\n%1: %2")
+                             .arg(dir->filePath(QStringLiteral("bust.xml")),
+                                  writeSettingsFile(QStringLiteral("bust.xml"), "x")));
     QVERIFY(QFileInfo(QStringLiteral("bust.xml/inside")).isDir());
     // The work is still unsaved.
     child<QAction>(window, "actionClose")->trigger();
@@ -629,7 +675,10 @@ void TestMainWindowFiles::unsavedWork_data()
             return QTest::addRow("%s, %s", way, name) << QString::fromLatin1(way);
         };
         row("nothing changed") << "nothing" << QVariantList() << true << false;
-        row("a point picked") << "picked" << QVariantList() << true << false;
+        // Picked points are never saved: the question names them, and offers no Save.
+        row("a point picked, Discard")
+            << "picked" << QVariantList{int(QMessageBox::Discard)} << true << false;
+        row("a point picked, box closed") << "picked" << QVariantList() << false << false;
         row("annotation, Save") << "annotation" << QVariantList{int(QMessageBox::Save)} << true
                                 << true;
         row("camera, Discard") << "camera" << QVariantList{int(QMessageBox::Discard)} << true
@@ -685,7 +734,8 @@ void TestMainWindowFiles::unsavedWork()
         window.windowHandle()->close();
     }
 
-    const bool asked = change != QLatin1String("nothing") && change != QLatin1String("picked");
+    const bool asked = change != QLatin1String("nothing");
+    const bool picked = change == QLatin1String("picked");
     QStringList questions;
     for (const AskedDialog &question : std::as_const(dialogs->asked))
         questions << question.title;
@@ -701,7 +751,10 @@ void TestMainWindowFiles::unsavedWork()
     if (asked) {
         const AskedDialog &question = dialogs->asked.first();
         QCOMPARE(question.parent, &window);
-        QCOMPARE(question.buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        QCOMPARE(question.buttons,
+                 picked ? QMessageBox::Discard | QMessageBox::Cancel
+                        : QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        QCOMPARE(question.text.contains(QLatin1String("The point picked")), picked);
     }
     if (way != QLatin1String("Open"))
         QCOMPARE(window.isVisible(), !goesOn);
@@ -763,6 +816,233 @@ void TestMainWindowFiles::slowReadShowsProgressAndCancels()
     QCOMPARE(windowMesh.triangleCount(), 1);
     QCOMPARE(window.basePath, basePath);
     QCOMPARE(dialogs->asked.size(), 2); // the two file dialogs
+}
+
+// A read that fails at once: the progress dialog's own timer, due after its minimum duration,
+// must not bring it back over the error box while the box waits for the user.
+void TestMainWindowFiles::failedReadLeavesNoProgressOverTheErrorBox()
+{
+    const QString broken = dir->filePath(QStringLiteral("broken.ply"));
+    writeFile(broken, "ply\nformat binary_little_endian 1.0\nelement vertex 1000\n"
+                      "property float x\nend_header\n");
+    MainWindow &window = makeWindow();
+    showSmall(window);
+    bool progressOverTheBox = false;
+    dialogs->onInformation = [&] {
+        // The box's own event loop, as long as a user takes to read it.
+        QEventLoop box;
+        QTimer::singleShot(800, &box, &QEventLoop::quit);
+        box.exec();
+        for (const QProgressDialog *progress : window.findChildren<QProgressDialog *>())
+            progressOverTheBox = progressOverTheBox || progress->isVisible();
+    };
+    open(window, broken);
+    QCOMPARE(dialogs->asked.last().kind, QStringLiteral("information"));
+    QVERIFY(!progressOverTheBox);
+}
+
+// Started without a name in a folder holding the start-up mesh and its settings, the program
+// shows them; a Save on the way out keeps what the file held.
+void TestMainWindowFiles::startUpMeshOpensWithItsSettings()
+{
+    writeMesh(QStringLiteral("input_klein.ply"), tetrahedron);
+    writeFile(QStringLiteral("input_klein.xml"), storedSettings(3, 80));
+    MainWindow window(windowMesh);
+    auto *scripted = new ScriptedDialogs;
+    window.dialogs.reset(scripted);
+    QCOMPARE(window.basePath, QStringLiteral("input_klein"));
+    QVERIFY(window.xmlSettingsRead);
+    QCOMPARE(windowMesh.pointClouds.size(), 4);
+    QCOMPARE(window.glWidget->camDistanceToOrigin, 80.0);
+    QCOMPARE(window.glWidget->artefactMatrix, centringMatrix(windowMesh));
+
+    QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window.glWidget, &wheel);
+    scripted->answers << int(QMessageBox::Save) << int(QMessageBox::Yes);
+    child<QAction>(window, "actionClose")->trigger();
+    QCOMPARE(scripted->asked.size(), 2);
+    QCOMPARE(scripted->asked[1].title, QStringLiteral("Overwrite settings?"));
+    const std::optional<Settings> saved = settingsFromXml(readFile("input_klein.xml"));
+    QVERIFY(saved);
+    QCOMPARE(saved->pointClouds.size(), 3);
+    QVERIFY(saved->camDistanceToOrigin != 80.0);
+    QCOMPARE(saved->meshFile, QStringLiteral("input_klein.ply"));
+}
+
+void TestMainWindowFiles::saveAsksBeforeReplacingSettingsItDidNotRead_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<QString>("named"); // in the question beside the settings file
+    QTest::addColumn<bool>("overwrite");
+    for (const bool overwrite : {false, true}) {
+        const char *answer = overwrite ? "Yes" : "No";
+        QTest::addRow("start-up settings without their mesh, %s", answer) << "start-up"
+                                                                          << "" << overwrite;
+        QTest::addRow("settings written by another session after Open, %s", answer)
+            << "written since"
+            << "" << overwrite;
+        QTest::addRow("settings changed by another session after Open, %s", answer)
+            << "changed since"
+            << "" << overwrite;
+        QTest::addRow("settings of another mesh, %s", answer) << "another mesh"
+                                                              << "bust.v1.ply" << overwrite;
+    }
+}
+
+// Settings this session did not read, or no longer as it read them, and settings of another
+// mesh are replaced only when the user agrees to a question that names the file.
+void TestMainWindowFiles::saveAsksBeforeReplacingSettingsItDidNotRead()
+{
+    QFETCH(QString, situation);
+    QFETCH(QString, named);
+    QFETCH(bool, overwrite);
+
+    const QString meshName = situation == "start-up"       ? QStringLiteral("input_klein.ply")
+                             : situation == "another mesh" ? QStringLiteral("bust.v2.ply")
+                                                           : QStringLiteral("bust.ply");
+    const QString settingsFile =
+        situation == "start-up" ? QStringLiteral("input_klein.xml") : QStringLiteral("bust.xml");
+    const QByteArray theirs = storedSettings(3, 80, named);
+    if (situation != "written since" && situation != "start-up")
+        writeFile(dir->filePath(settingsFile), storedSettings(2, 70, named));
+    if (situation == "start-up")
+        writeFile(settingsFile, theirs); // no input_klein.ply beside it
+    MainWindow &window = makeWindow();
+    if (situation == "another mesh") // not to apply its settings
+        open(window, writeMesh(meshName, tetrahedron), {int(QMessageBox::No)});
+    else if (situation != "start-up")
+        open(window, writeMesh(meshName, tetrahedron));
+    if (situation == "written since" || situation == "changed since")
+        writeFile(dir->filePath(settingsFile), theirs);
+    const QByteArray before = readFile(dir->filePath(settingsFile));
+    annotate(windowMesh, QStringLiteral("mine"));
+    dialogs->asked.clear();
+    dialogs->answers = {int(overwrite ? QMessageBox::Yes : QMessageBox::No)};
+
+    child<QAction>(window, "actionSave")->trigger();
+    QCOMPARE(dialogs->asked.size(), 1);
+    const AskedDialog &asked = dialogs->asked.first();
+    QCOMPARE(asked.title, QStringLiteral("Overwrite settings?"));
+    QCOMPARE(asked.buttons, QMessageBox::Yes | QMessageBox::No);
+    QVERIFY2(asked.text.contains(QDir::toNativeSeparators(dir->filePath(settingsFile))) ||
+                 asked.text.contains(settingsFile),
+             qPrintable(asked.text));
+    QVERIFY2(asked.text.contains(named), qPrintable(asked.text));
+    const QByteArray after = readFile(dir->filePath(settingsFile));
+    QCOMPARE(after, overwrite ? settingsShown(window, windowMesh,
+                                              situation == "start-up" ? QString() : meshName)
+                              : before);
+}
+
+void TestMainWindowFiles::settingsOfAnotherMesh_data()
+{
+    QTest::addColumn<bool>("atStartUp"); // named on the command line, else opened
+    QTest::addColumn<bool>("apply");
+    QTest::newRow("Open, applied") << false << true;
+    QTest::newRow("Open, refused") << false << false;
+    QTest::newRow("command line, applied") << true << true;
+    QTest::newRow("command line, refused") << true << false;
+}
+
+// scan.v1.ply and scan.v2.ply share scan.xml: the settings say which of them they were saved for,
+// and another mesh gets them only when the user agrees.
+void TestMainWindowFiles::settingsOfAnotherMesh()
+{
+    QFETCH(bool, atStartUp);
+    QFETCH(bool, apply);
+    writeMesh(QStringLiteral("scan.v1.ply"), tetrahedron);
+    MainWindow &window = makeWindow();
+    open(window, dir->filePath(QStringLiteral("scan.v1.ply")));
+    annotate(windowMesh, QStringLiteral("on v1"));
+    window.glWidget->camDistanceToOrigin = 80;
+    child<QAction>(window, "actionSave")->trigger();
+    QVERIFY(readFile(QStringLiteral("scan.xml")).startsWith("<settings mesh=\"scan.v1.ply\">"));
+
+    const QString v2 = writeMesh(QStringLiteral("scan.v2.ply"), triangle);
+    std::unique_ptr<MainWindow> started;
+    MainWindow *shown = &window;
+    ScriptedDialogs *asking = dialogs;
+    if (atStartUp) {
+        testedWindow.reset();
+        started = std::make_unique<MainWindow>(windowMesh, v2);
+        shown = started.get();
+        asking = new ScriptedDialogs;
+        shown->dialogs.reset(asking);
+        asking->answers << int(apply ? QMessageBox::Yes : QMessageBox::No);
+        QCoreApplication::processEvents(); // the question waits for the window to run
+    } else {
+        dialogs->asked.clear();
+        open(window, v2, {int(apply ? QMessageBox::Yes : QMessageBox::No)});
+        dialogs->asked.removeFirst(); // the file dialog
+    }
+    QCOMPARE(asking->asked.size(), 1);
+    const AskedDialog &asked = asking->asked.first();
+    QCOMPARE(asked.title, QStringLiteral("Settings of another mesh?"));
+    QCOMPARE(asked.buttons, QMessageBox::Yes | QMessageBox::No);
+    QVERIFY2(asked.text.contains(QLatin1String("scan.v1.ply")) &&
+                 asked.text.contains(QLatin1String("scan.v2.ply")),
+             qPrintable(asked.text));
+    QCOMPARE(windowMesh.triangleCount(), 1);
+    QCOMPARE(windowMesh.pointClouds.size(), apply ? 2 : 1);
+    QCOMPARE(shown->glWidget->camDistanceToOrigin, apply ? 80.0 : 150.0);
+    // What the window shows now counts as saved.
+    asking->asked.clear();
+    child<QAction>(*shown, "actionClose")->trigger();
+    QCOMPARE(asking->asked.size(), 0);
+}
+
+// Open puts the enhancement panel back with the view: the mode it shows can be chosen again.
+void TestMainWindowFiles::openShowsTheEnhancementTheViewShows()
+{
+    const QString mesh = writeMesh(QStringLiteral("bust.ply"), tetrahedron);
+    MainWindow &window = makeWindow();
+    open(window, mesh);
+    auto *mode = child<QComboBox>(window, "comboBox_enhance");
+    mode->setCurrentIndex(3);
+    QCOMPARE(window.glWidget->enhancementMode, 3);
+    QCOMPARE(child<QSlider>(window, "horizontalSlider_param1")->value(), 60);
+
+    open(window, mesh);
+    QCOMPARE(window.glWidget->enhancementMode, 0);
+    QCOMPARE(mode->currentIndex(), 0);
+    const QList<int> shown{child<QSlider>(window, "horizontalSlider_param1")->value(),
+                           child<QSlider>(window, "horizontalSlider_param2")->value(),
+                           child<QLineEdit>(window, "lineEdit_param1")->text().toInt(),
+                           child<QLineEdit>(window, "lineEdit_param2")->text().toInt()};
+    QCOMPARE(shown, (QList<int>{0, 0, 0, 0}));
+    mode->setCurrentIndex(3);
+    QCOMPARE(window.glWidget->enhancementMode, 3);
+    QCOMPARE(child<QSlider>(window, "horizontalSlider_param1")->value(), 60);
+}
+
+// The second mesh opened is drawn and measured, not the first: Open refills the view's buffers
+// and the information, both after a turn of the artefact.
+void TestMainWindowFiles::openRefreshesTheViewAndTheInformation()
+{
+    // A rectangle across the middle of the view, then two small triangles far left and right.
+    const MeshGeometry rectangle{
+        {{-60, -30, 0}, {60, -30, 0}, {60, 30, 0}, {-60, 30, 0}}, {0, 1, 2, 0, 2, 3}, {}};
+    const MeshGeometry apart{
+        {{-60, -5, 0}, {-50, -5, 0}, {-55, 5, 0}, {50, -5, 0}, {60, -5, 0}, {55, 5, 0}},
+        {0, 1, 2, 3, 4, 5},
+        {}};
+    MainWindow &window = makeWindow();
+    showSmall(window);
+    open(window, writeMesh(QStringLiteral("rectangle.ply"), rectangle));
+    const auto centre = [&window] {
+        window.glWidget->updateGL();
+        const QImage frame = window.glWidget->grabFramebuffer();
+        return qGray(frame.pixel(frame.width() / 2, frame.height() / 2));
+    };
+    QVERIFY(centre() > 60);
+    child<QPushButton>(window, "pushButton_clock")->click(); // a quarter turn
+    QCOMPARE(child<QLabel>(window, "label_infoWidth_2")->text(), QStringLiteral("60 mm"));
+
+    open(window, writeMesh(QStringLiteral("apart.ply"), apart));
+    QVERIFY(centre() < 10);
+    QCOMPARE(child<QLabel>(window, "label_infoWidth_2")->text(), QStringLiteral("120 mm"));
+    QCOMPARE(child<QLabel>(window, "label_infoHeight_2")->text(), QStringLiteral("10 mm"));
 }
 
 QTEST_MAIN(TestMainWindowFiles)

@@ -18,6 +18,7 @@ private slots:
     void shownValue_data();
     void shownValue();
     void areaSetClosesTheFanAroundItsCentroid();
+    void areaSetIsFilledWithinItsOutline();
     void tooFewPointsMeasureNothing_data();
     void tooFewPointsMeasureNothing();
 };
@@ -56,6 +57,13 @@ void TestMeasurements::shownValue_data()
     QTest::newRow("area: triangle of 600 square mm") << area << rightTriangle << "6";
     QTest::newRow("area: square of side 10 mm")
         << area << QList<QVector3D>{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}} << "1";
+    // Concave: a fan around the centroid counts the notch as well (9.75).
+    QTest::newRow("area: U of 30 x 30 mm with a notch of 10 x 20 mm")
+        << area << QList<QVector3D>{{0, 0, 0},   {30, 0, 0},  {30, 30, 0}, {20, 30, 0},
+                                    {20, 10, 0}, {10, 10, 0}, {10, 30, 0}, {0, 30, 0}}
+        << "7";
+    QTest::newRow("area: off one plane, its projection")
+        << area << QList<QVector3D>{{0, 0, 3}, {10, 0, -3}, {10, 10, 3}, {0, 10, -3}} << "1";
     QTest::newRow("area: square of side 1 m")
         << area << QList<QVector3D>{{0, 0, 0}, {0, 1000, 0}, {0, 1000, 1000}, {0, 0, 1000}}
         << "1e+04";
@@ -93,6 +101,29 @@ void TestMeasurements::areaSetClosesTheFanAroundItsCentroid()
     // Lines and angles keep the points as picked.
     QCOMPARE(measure(PointCloud::Distance, picked)->points, picked);
     QCOMPARE(measure(PointCloud::Angle, picked.first(3))->points, picked.first(3));
+}
+
+// The view fills a stored area set with these triangles: the U's corners alone, not the centroid
+// in its notch; a set laid out otherwise (from a hand-written file) as a fan.
+void TestMeasurements::areaSetIsFilledWithinItsOutline()
+{
+    const QList<QVector3D> u{{0, 0, 0},   {30, 0, 0},  {30, 30, 0}, {20, 30, 0},
+                             {20, 10, 0}, {10, 10, 0}, {10, 30, 0}, {0, 30, 0}};
+    const QList<QVector3D> set = measure(PointCloud::Area, u)->points;
+    const QList<int> triangles = areaSetTriangles(set);
+    QCOMPARE(triangles.size(), 3 * 6);
+    float covered = 0;
+    for (qsizetype t = 0; t < triangles.size(); t += 3) {
+        QVERIFY(triangles[t] > 0 && triangles[t + 1] > 0 && triangles[t + 2] > 0);
+        covered += QVector3D::crossProduct(set[triangles[t + 1]] - set[triangles[t]],
+                                           set[triangles[t + 2]] - set[triangles[t]])
+                       .length() /
+                   2;
+    }
+    QCOMPARE(covered, 700.0f);
+
+    const QList<QVector3D> handWritten{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    QCOMPARE(areaSetTriangles(handWritten), (QList<int>{0, 1, 2, 0, 2, 3}));
 }
 
 void TestMeasurements::tooFewPointsMeasureNothing_data()

@@ -1,6 +1,7 @@
 // The Rotation panel and Fit to view, driven through the window's buttons, fields and menu.
 #include "panelwindow.h"
 #include "scene/camera.h"
+#include "scene/windowprojection.h"
 
 #include <QtTest>
 
@@ -82,7 +83,10 @@ private slots:
     void customStepIsChosenWhenEditingEnds();
     void artefactTurnsAboutItsCentre_data();
     void artefactTurnsAboutItsCentre();
+    void turnsRotateTheScreenImageAboutTheCentre_data();
+    void turnsRotateTheScreenImageAboutTheCentre();
     void quarterTurnSwapsHeightAndWidth();
+    void resetRefreshesTheInformation();
     void turnWithTheEyeAtTheOriginKeepsTheArtefactWhole();
     void resetAnswers_data();
     void resetAnswers();
@@ -140,8 +144,13 @@ void TestRotationPanel::cameraSteps_data()
         << "pushButton_right" << 10.0 << 0.0 << 130.0 << 0.0;
     QTest::newRow("huge negative step") << "-1e30"
                                         << "pushButton_right" << 10.0 << 0.0 << 250.0 << 0.0;
-    QTest::newRow("a turn and a half degree") << "720.5"
-                                              << "pushButton_down" << 0.0 << 10.0 << 0.0 << 10.5;
+    // Only turns about the vertical are periodic: the elevation goes as far as it can.
+    QTest::newRow("two turns and half a degree down")
+        << "720.5"
+        << "pushButton_down" << 0.0 << 10.0 << 0.0 << 90.0;
+    QTest::newRow("two turns and half a degree right")
+        << "720.5"
+        << "pushButton_right" << 10.0 << 10.0 << 10.5 << 10.0;
 }
 
 void TestRotationPanel::cameraSteps()
@@ -222,6 +231,72 @@ void TestRotationPanel::artefactTurnsAboutItsCentre()
     QCOMPARE(same, restored);
 }
 
+void TestRotationPanel::turnsRotateTheScreenImageAboutTheCentre_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QStringList>("before"); // buttons pressed first
+    QTest::addColumn<QString>("turn");
+    QTest::addColumn<double>("clockwise"); // degrees on screen
+
+    const QString quarter = QStringLiteral("90\u00b0"), eighth = QStringLiteral("45\u00b0");
+    QTest::newRow("clock at the reset camera")
+        << quarter << QStringList() << "pushButton_clock" << 90.0;
+    QTest::newRow("cclock at the reset camera")
+        << quarter << QStringList() << "pushButton_cclock" << -90.0;
+    // The turn went about the artefact's own axis: here about the vertical, across the view.
+    QTest::newRow("clock after a turn and an orbit to azimuth 90")
+        << quarter << QStringList{"pushButton_clock", "pushButton_right"} << "pushButton_clock"
+        << 90.0;
+    QTest::newRow("cclock after turns and orbits both ways")
+        << eighth << QStringList{"pushButton_cclock", "pushButton_right", "pushButton_up",
+                                 "pushButton_clock",  "pushButton_left",  "pushButton_up",
+                                 "pushButton_cclock"}
+        << "pushButton_cclock" << -45.0;
+}
+
+// "clock" turns the artefact about the line of sight: its centre stays where it shows, and its
+// picture turns about it clockwise by the step, whatever turns and orbits came before.
+void TestRotationPanel::turnsRotateTheScreenImageAboutTheCentre()
+{
+    QFETCH(QString, step);
+    QFETCH(QStringList, before);
+    QFETCH(QString, turn);
+    QFETCH(double, clockwise);
+
+    PanelWindow w;
+    w.dialogs.answers = {int(QMessageBox::Yes)}; // centred, as every opened mesh is
+    w.child<QPushButton>("pushButton_center")->click();
+    chooseStep(w.window, step);
+    for (const QString &name : before)
+        button(w.window, name)->click();
+    const QSize size(400, 300);
+    const auto shown = [&w, size](const QVector3D &point) {
+        const CameraPose camera =
+            orbitCamera(w.view.camHorizontalRotation, w.view.camVerticalRotation,
+                        w.view.camDistanceToOrigin, w.view.camCenter);
+        const QMatrix4x4 mvp = perspectiveProjection(size.width(), size.height()) * camera.view *
+                               w.view.artefactMatrix;
+        return windowPosition(mvp, point, size).value_or(QPointF(qQNaN(), qQNaN()));
+    };
+    const QPointF centre = shown(w.mesh.center);
+    QList<QPointF> corners;
+    for (const QVector3D &corner : w.mesh.vertices)
+        corners << shown(corner) - centre;
+
+    button(w.window, turn)->click();
+    QVERIFY((shown(w.mesh.center) - centre).manhattanLength() < 0.01);
+    for (qsizetype i = 0; i < corners.size(); ++i) {
+        const QPointF was = corners[i], is = shown(w.mesh.vertices[i]) - centre;
+        QVERIFY2(std::fabs(std::hypot(is.x(), is.y()) - std::hypot(was.x(), was.y())) < 0.01,
+                 qPrintable(QString::number(i)));
+        // Window rows go down: clockwise adds to the angle from the x axis.
+        const double turned =
+            qRadiansToDegrees(std::atan2(is.y(), is.x()) - std::atan2(was.y(), was.x()));
+        QVERIFY2(std::fabs(std::remainder(turned - clockwise, 360.0)) < 0.01,
+                 qPrintable(QStringLiteral("corner %1 turned by %2").arg(i).arg(turned)));
+    }
+}
+
 // Part of the information panel: after a reset with Yes, one quarter turn clockwise exchanges
 // the height and the width; the camera buttons change nothing there.
 void TestRotationPanel::quarterTurnSwapsHeightAndWidth()
@@ -235,6 +310,17 @@ void TestRotationPanel::quarterTurnSwapsHeightAndWidth()
     w.child<QPushButton>("pushButton_right")->click();
     w.child<QPushButton>("pushButton_up")->click();
     QCOMPARE(infoPanel(w.window), (QStringList{"4", "30 mm", "20 mm", "10 mm"}));
+}
+
+// A reset of the artefact puts its height and width back in the panel.
+void TestRotationPanel::resetRefreshesTheInformation()
+{
+    PanelWindow w;
+    w.child<QPushButton>("pushButton_clock")->click();
+    QCOMPARE(infoPanel(w.window), (QStringList{"4", "30 mm", "20 mm", "10 mm"}));
+    w.dialogs.answers = {int(QMessageBox::Yes)};
+    w.child<QPushButton>("pushButton_center")->click();
+    QCOMPARE(infoPanel(w.window), (QStringList{"4", "20 mm", "30 mm", "10 mm"}));
 }
 
 // Zoomed to the look-at point at the origin the eye has no direction to the origin; the turn

@@ -1,13 +1,13 @@
 #include "files/settingscodec.h"
 #include "files/settingsfile.h"
+#include "filesizelimit.h"
+#include "generators/hostilesettings.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -95,29 +95,6 @@ bool writeFile(const QString &fileName, const QByteArray &contents)
     return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
 }
 
-// Lets files grow to `bytes` at most while it lives: writing past that fails, for root too.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &previous);
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-
-private:
-    rlimit previous{};
-    void (*previousHandler)(int) = nullptr;
-};
-
 } // namespace
 
 Q_DECLARE_METATYPE(Settings)
@@ -139,6 +116,8 @@ private slots:
 
     void readingFiles_data();
     void readingFiles();
+    void unusualFiles_data();
+    void unusualFiles();
     void writingReplacesTheFile();
     void failedWriteKeepsOldFile_data();
     void failedWriteKeepsOldFile();
@@ -169,6 +148,13 @@ void TestSettings::writtenText_data()
     Settings empty = sample();
     empty.pointClouds.clear();
     QTest::newRow("no point sets") << empty << sampleHead + " <domPointClouds/>\n</settings>\n";
+    // An attribute that older versions ignore; files without it are written as before.
+    Settings forMesh = empty;
+    forMesh.meshFile = QStringLiteral("bust \"v2\" & <\u00e4>.ply");
+    QTest::newRow("the mesh they were saved for")
+        << forMesh
+        << "<settings mesh=\"bust &quot;v2&quot; &amp; &lt;\xc3\xa4&gt;.ply\">" +
+               sampleHead.mid(sampleHead.indexOf('\n')) + " <domPointClouds/>\n</settings>\n";
 }
 
 void TestSettings::writtenText()
@@ -181,9 +167,11 @@ void TestSettings::writtenText()
 
 void TestSettings::roundTripKeepsEveryField()
 {
-    const Settings written = sample();
+    Settings written = sample();
+    written.meshFile = QStringLiteral("bust.final.ply");
     const std::optional<Settings> read = settingsFromXml(settingsToXml(written));
     QVERIFY(read);
+    QCOMPARE(read->meshFile, written.meshFile);
     QCOMPARE(read->lighting, written.lighting);
     QCOMPARE(read->vertexColors, written.vertexColors);
     QCOMPARE(read->paintAnnotations, written.paintAnnotations);
@@ -268,9 +256,13 @@ void TestSettings::readingRules_data()
             << QByteArray("<orvanex version=\"2\"><unknown a=\"1\"/>"
                           "<misc lighting=\"1\" brightness=\"3\"/></orvanex>")
             << s;
-        QTest::newRow("elements looked up at any depth")
-            << QByteArray("<settings><group><misc lighting=\"1\"/></group></settings>") << s;
     }
+    // Where the format puts them, and no deeper: a deeper one would be read once more for every
+    // element around it.
+    QTest::newRow("elements looked up among the direct children only")
+        << QByteArray("<settings><group><misc lighting=\"1\"/><view camDistanceToOrigin=\"5\"/>"
+                      "</group><misc><group><background red=\"1\"/></group></misc></settings>")
+        << nothing();
     {
         Settings s = nothing();
         s.vertexColors = true;
@@ -422,6 +414,73 @@ void TestSettings::readingFiles()
                                          status == SettingsFileRead::Status::Read);
     if (status == SettingsFileRead::Status::Read)
         QCOMPARE(read.settings.pointClouds.size(), sample().pointClouds.size());
+}
+
+void TestSettings::unusualFiles_data()
+{
+    QTest::addColumn<QString>("kind"); // "text", or what else lies at the settings path
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<SettingsFileRead::Status>("status");
+    QTest::addColumn<QString>("problem"); // a part of it
+    QTest::addColumn<int>("sets");        // read
+
+    const auto cannotOpen = SettingsFileRead::Status::CannotOpen;
+    const auto malformed = SettingsFileRead::Status::Malformed;
+    const auto read = SettingsFileRead::Status::Read;
+    // Opening a pipe would wait for a writer; reading a device or a huge file would not end
+    // before the memory does.
+    QTest::newRow("named pipe") << "pipe" << QByteArray() << cannotOpen << "not a regular file"
+                                << 0;
+    QTest::newRow("link to /dev/zero")
+        << "zero" << QByteArray() << cannotOpen << "not a regular file" << 0;
+    QTest::newRow("larger than any settings file")
+        << "huge" << QByteArray() << cannotOpen << "larger than 64 MB" << 0;
+    // Read in binary: text mode drops the bytes 0x0D that UTF-16 is full of.
+    const QString lines = QString::fromUtf8(settingsToXml(sample())).replace('\n', "\r\n");
+    QByteArray utf16("\xff\xfe");
+    utf16 += QByteArray(reinterpret_cast<const char *>(lines.utf16()), lines.size() * 2);
+    QTest::newRow("UTF-16 with Windows line ends")
+        << "text" << utf16 << read << "" << int(sample().pointClouds.size());
+    // Each nested set was read once more for every set around it (1000 took 10 s); only the
+    // outermost is where the format puts sets.
+    QTest::newRow("point sets nested in points")
+        << "text" << nestedPointClouds(100) << read << "" << 1;
+    QTest::newRow("nesting far deeper than the format")
+        << "text" << deepNesting(100000) << malformed << "nested deeper than 256 levels" << 0;
+    // A few kilobytes that would expand to 8 million characters.
+    QTest::newRow("entity expanding to megabytes")
+        << "text" << entityExpansion(4096, 2000) << malformed << "amplification" << 0;
+}
+
+// Files that once hung the program or took gigabytes: each gives the settings or says why not.
+void TestSettings::unusualFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, text);
+    QFETCH(SettingsFileRead::Status, status);
+    QFETCH(QString, problem);
+    QFETCH(int, sets);
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(QStringLiteral("bust.xml"));
+    if (kind == QLatin1String("pipe")) {
+        QVERIFY(mkfifo(QFile::encodeName(fileName).constData(), 0600) == 0);
+    } else if (kind == QLatin1String("zero")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), fileName));
+    } else if (kind == QLatin1String("huge")) {
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(maxSettingsFileSize + 1)); // sparse: no disk space taken
+    } else {
+        QVERIFY(writeFile(fileName, text));
+    }
+
+    const SettingsFileRead read = readSettingsFile(fileName);
+    QCOMPARE(read.status, status);
+    QVERIFY2(read.problem.contains(problem, Qt::CaseInsensitive), qPrintable(read.problem));
+    QCOMPARE(read.settings.pointClouds.size(), sets);
+    if (QTest::currentDataTag() == QLatin1String("UTF-16 with Windows line ends"))
+        QCOMPARE(settingsToXml(read.settings),
+                 settingsToXml(*settingsFromXml(settingsToXml(sample()))));
 }
 
 void TestSettings::writingReplacesTheFile()

@@ -235,6 +235,14 @@ void TestStlReader::binary_data()
         << QStringList{"Begins with 'solid' but is no text STL (",
                        "16909060 triangles but the file holds only 12"}
         << QStringList();
+    // Compressed data taken for a truncated binary STL: refused, not a mesh of nonsense.
+    QByteArray image("\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 20);
+    for (quint32 state = 12345; image.size() < 2000;) {
+        state = state * 1664525u + 1013904223u;
+        image += char(state >> 24);
+    }
+    QTest::newRow("an image") << image << QList<QVector3D>() << QStringList()
+                              << QStringList{"No STL file"};
     QTest::newRow("negative count") << binaryStl("header", -3, cube.mid(0, 6)) << QList<QVector3D>()
                                     << QStringList{"-3 triangles"} << QStringList();
 
@@ -339,6 +347,15 @@ void TestStlReader::ascii_data()
     QTest::newRow("line without end")
         << "solid long\n" + QByteArray(3 << 20, 'x') << QList<QVector3D>() << none
         << QStringList{"Line 2", "longer than"};
+    // Text that is no text STL stays refused: read as binary, its bytes made nonsense triangles.
+    const QByteArray objText = "# a mesh of another format\nv 1.160379 4.512684 6.449167\n"
+                               "v 22.656172 10.214539 16.869690\nv 4.568314 16.857113 5.619617\n"
+                               "f 1 2 3\n";
+    QTest::newRow("text of another format")
+        << objText << QList<QVector3D>() << none << QStringList{"Line 1", "expected 'solid'"};
+    QTest::newRow("'solid' text, broken before its first facet")
+        << "solid broken\n" + objText + objText << QList<QVector3D>() << none
+        << QStringList{"Line 2", "expected 'facet' or 'endsolid'"};
 }
 
 void TestStlReader::ascii()
@@ -401,7 +418,7 @@ void TestStlReader::shortFiles_data()
     QTest::newRow("one byte short of a binary header")
         << binaryStl("solid", 0, {}).chopped(1) << QStringLiteral("File too short (83 bytes)");
     QTest::newRow("short text") << QByteArray("not an STL\n")
-                                << QStringLiteral("File too short (11 bytes)");
+                                << QStringLiteral("Line 1: expected 'solid'");
     QTest::newRow("'solid' alone") << QByteArray("solid") << QStringLiteral("no complete triangle");
 }
 
@@ -539,9 +556,17 @@ void TestStlReader::brokenRealFiles_data()
         << openscad + "stl_toomanyvertices.stl"
         << QStringLiteral("Line 91: a facet with more than three vertices");
     QTest::newRow("unparseable") << openscad + "stl_unparseable.stl" << QStringLiteral("Line 4:");
-    QTest::newRow("mangled colored") << "threejs-copy-utf8-mangled/colored.stl" << QString();
+    // Binary copies with every byte from 0x80 replaced: coordinates of 1e+28 are no mesh.
+    QTest::newRow("mangled colored")
+        << "threejs-copy-utf8-mangled/colored.stl" << QStringLiteral("No STL file");
     QTest::newRow("mangled pr2_head_pan")
-        << "threejs-copy-utf8-mangled/pr2_head_pan.stl" << QString();
+        << "threejs-copy-utf8-mangled/pr2_head_pan.stl" << QStringLiteral("No STL file");
+    // Other files given to the STL reader: a text (once read as 2113 triangles 1.9e+34 mm tall)
+    // and an image.
+    QTest::newRow("OBJ text") << "debian-assimp-testmodels/obj/spider.obj"
+                              << QStringLiteral("Line 1: expected 'solid'");
+    QTest::newRow("JPEG image") << "debian-assimp-testmodels/obj/SpiderTex.jpg"
+                                << QStringLiteral("No STL file");
 }
 
 void TestStlReader::brokenRealFiles()

@@ -2,6 +2,7 @@
 #include "view/glwidget.h"
 
 #include "mesh/mesh.h"
+#include "points/measurement.h"
 #include "scene/camera.h"
 #include "view/labeloverlay.h"
 
@@ -219,7 +220,7 @@ void GLWidget::paintPointSets()
             primitive = GL_LINE_STRIP;
             break;
         case PointCloud::Area:
-            primitive = GL_TRIANGLE_FAN;
+            primitive = GL_TRIANGLES;
             break;
         default:
             continue; // a kind only a settings file can name: kept, not drawn
@@ -231,7 +232,14 @@ void GLWidget::paintPointSets()
                                           float(set.color.blueF()), 0.6f));
         program.setAttributeArray("vertex", set.points.constData());
         program.enableAttributeArray("vertex");
-        glDrawArrays(primitive, 0, GLsizei(set.points.size()));
+        if (primitive == GL_TRIANGLES) {
+            // Filled within its outline, also where the outline is concave.
+            const QList<int> triangles = areaSetTriangles(set.points);
+            glDrawElements(GL_TRIANGLES, GLsizei(triangles.size()), GL_UNSIGNED_INT,
+                           triangles.constData());
+        } else {
+            glDrawArrays(primitive, 0, GLsizei(set.points.size()));
+        }
         program.disableAttributeArray("vertex");
     }
     program.release();

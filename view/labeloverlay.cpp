@@ -17,10 +17,14 @@ void paintLabels(QPainter &painter, const QList<PointCloud> &sets, int selectedA
 
     for (int i = 0; i < int(sets.size()) - 1; ++i) {
         const PointCloud &set = sets[i];
+        // The column goes on below the view: those labels, and their leader lines, are not drawn.
+        // A hundred thousand lines from below took a software renderer seconds and gigabytes.
+        if (labelBoxRect(i).top() >= size.height())
+            break;
         painter.setPen(i == selectedAnnotation ? textPen : QPen());
         painter.drawRect(labelBoxRect(i));
         painter.setPen(textPen);
-        painter.drawText(QRectF(labelTextRect(i)), set.text, QTextOption());
+        painter.drawText(QRectF(labelTextRect(i)), shownLabelText(set.text), QTextOption());
 
         const std::optional<QVector3D> anchor = anchorPoint(set);
         const std::optional<QPoint> end = anchor ? screenPoint(mvp, *anchor, size) : std::nullopt;

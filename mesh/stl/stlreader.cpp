@@ -10,6 +10,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <numeric>
 #include <string_view>
@@ -37,22 +38,70 @@ bool isText(std::string_view bytes)
     });
 }
 
-// Reads a file that begins with "solid" as text. One that fails as text before its first complete
-// facet is read again as binary when its first binary triangle is no text.
+// A text file's first bytes: the header, the count and a record of a binary file would hold
+// control bytes.
+bool beginsAsText(std::string_view head)
+{
+    return !head.empty() && isText(head.substr(0, size_t(binaryStlPreamble + binaryStlRecord)));
+}
+
+// A file shorter than its count announces may be a truncated binary STL, or no STL at all (an
+// image, say). The coordinates of a scan are finite and below 1e12 in any unit; the bytes of
+// other files, taken for floats, rarely are in all of several triangles.
+bool plausibleCorners(const QList<QVector3D> &corners)
+{
+    const qsizetype checked = std::min<qsizetype>(corners.size(), 3 * 8);
+    return std::all_of(corners.cbegin(), corners.cbegin() + checked, [](const QVector3D &corner) {
+        return isFinitePoint(corner) && std::fabs(corner.x()) <= 1e12f &&
+               std::fabs(corner.y()) <= 1e12f && std::fabs(corner.z()) <= 1e12f;
+    });
+}
+
+quint32 announcedTriangles(const FileStream &file)
+{
+    return qFromLittleEndian<quint32>(file.data() + 80);
+}
+
+// Reads a binary STL from its start, which holds at least the preamble.
+void readBinary(FileStream &file, MeshReadResult &result)
+{
+    const quint32 announced = announcedTriangles(file);
+    readBinaryStlCorners(file, result);
+    const bool complete = result.geometry.vertices.size() == 3 * qint64(announced);
+    if (result.ok() && !complete && !plausibleCorners(result.geometry.vertices)) {
+        result = MeshReadResult();
+        result.error = QStringLiteral("No STL file: it holds fewer triangles than the %1 its "
+                                      "header announces, and what it holds are no coordinates")
+                           .arg(qint32(announced));
+    }
+}
+
+// Reads a file taken for text as a text STL. One that fails as text before its first complete
+// facet may be binary all the same, if it holds a triangle. When its first bytes hold control
+// bytes, it is: a binary file whose header begins with "solid". When they are text, only if it
+// holds exactly the records its count announces; otherwise the text reader's error stands, as a
+// text read as binary makes a mesh of nonsense.
 void readTextOrBinary(FileStream &file, MeshReadResult &result)
 {
     readAsciiStlCorners(file, result);
-    constexpr qint64 firstTriangleEnd = binaryStlPreamble + binaryStlRecord;
     if (result.ok() || !result.geometry.vertices.isEmpty() || !file.rewind() ||
-        !file.require(firstTriangleEnd) ||
-        isText(std::string_view(file.data(), size_t(firstTriangleEnd))))
+        !file.require(binaryStlPreamble + binaryStlRecord))
+        return;
+    const bool text = beginsAsText(std::string_view(file.data(), size_t(file.available())));
+    const qint64 announced = announcedTriangles(file);
+    if (text && file.sizeKnown() &&
+        file.fileSize() != binaryStlPreamble + binaryStlRecord * announced)
+        return;
+    MeshReadResult binary;
+    readBinary(file, binary);
+    const bool complete = binary.geometry.vertices.size() == 3 * announced;
+    // A pipe tells its size only at its end.
+    if (text && (!complete || file.holds(1)))
         return;
     const QString textError = result.error;
-    result = MeshReadResult();
-    const qint64 announced = qFromLittleEndian<qint32>(file.data() + 80);
-    readBinaryStlCorners(file, result);
+    result = std::move(binary);
     // A binary file that holds what it announces is no surprise.
-    if (result.geometry.vertices.size() < 3 * announced)
+    if (result.ok() && !complete)
         result.warnings.prepend(
             QCoreApplication::translate(
                 "StlReader", "Begins with 'solid' but is no text STL (%1); read as binary")
@@ -96,9 +145,10 @@ MeshReadResult readStl(const QString &fileName, ReadProgress *progress)
     if (!file.open(fileName, progress))
         return unopenedRead(file.errorString());
     MeshReadResult result;
-    file.require(binaryStlPreamble); // a shorter file leaves all it holds available
+    // The preamble and a record, or all a shorter file holds.
+    file.require(binaryStlPreamble + binaryStlRecord);
     const std::string_view head(file.data(), size_t(file.available()));
-    if (startsAsAsciiStl(head) && !looksBinary(head, file))
+    if (startsAsAsciiStl(head) ? !looksBinary(head, file) : beginsAsText(head))
         readTextOrBinary(file, result);
     else if (file.available() < binaryStlPreamble)
         result.error = QCoreApplication::translate(
@@ -107,7 +157,7 @@ MeshReadResult readStl(const QString &fileName, ReadProgress *progress)
                            .arg(file.available())
                            .arg(binaryStlPreamble);
     else
-        readBinaryStlCorners(file, result);
+        readBinary(file, result);
     if (progress && progress->cancelled())
         return cancelledRead();
     if (result.ok() && result.geometry.vertices.size() > std::numeric_limits<int>::max())

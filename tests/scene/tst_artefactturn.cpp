@@ -12,8 +12,8 @@ private slots:
     void turnAxisWithTheEyeAtTheOrigin();
 };
 
-// The turn goes about an axis through the artefact's centre: the centre stays put, and so does
-// a point on the axis through it.
+// The turn goes about an axis through the artefact's centre as it is placed, the axis given in
+// world coordinates: the placed centre stays put, and so does a world point on that axis.
 void TestArtefactTurn::turnKeepsTheCentreAndTheAxis()
 {
     QMatrix4x4 placed;
@@ -22,8 +22,9 @@ void TestArtefactTurn::turnKeepsTheCentreAndTheAxis()
     const QVector3D centre(5, -2, 7);
     const QVector3D axis(1, 2, 3);
     const QMatrix4x4 turned = turnedArtefact(placed, centre, 70, axis);
+    const QVector3D onAxis = placed.inverted().map(placed.map(centre) + 4 * axis);
     QVERIFY((turned.map(centre) - placed.map(centre)).length() < 1e-4f);
-    QVERIFY((turned.map(centre + 4 * axis) - placed.map(centre + 4 * axis)).length() < 1e-4f);
+    QVERIFY((turned.map(onAxis) - placed.map(onAxis)).length() < 1e-4f);
     QVERIFY((turned.map(centre + QVector3D(1, 0, 0)) - placed.map(centre + QVector3D(1, 0, 0)))
                 .length() > 0.5f);
     QCOMPARE(turnedArtefact(placed, centre, 70, QVector3D()), placed);

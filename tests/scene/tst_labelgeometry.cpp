@@ -12,6 +12,8 @@ class TestLabelGeometry : public QObject
 
 private slots:
     void labelGeometry();
+    void shownText_data();
+    void shownText();
     void labelAt_data();
     void labelAt();
     void screenPoint_data();
@@ -26,6 +28,29 @@ void TestLabelGeometry::labelGeometry()
     QCOMPARE(labelTextRect(1), QRect(10, 145, 120, 120));
     QCOMPARE(leaderLineStart(0), QPoint(140, 40));
     QCOMPARE(leaderLineStart(2), QPoint(140, 310));
+}
+
+void TestLabelGeometry::shownText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    const qsizetype most = maxShownLabelCharacters;
+    const QString full(most, QLatin1Char('a'));
+    const QChar ellipsis(0x2026);
+    QTest::newRow("short") << QStringLiteral("Rim, 3 cm") << QStringLiteral("Rim, 3 cm");
+    QTest::newRow("as long as is shown") << full << full;
+    // A label of 41 million characters took seconds to lay out at every repaint.
+    QTest::newRow("longer") << full + QStringLiteral("bc") << full + ellipsis;
+    const QString amphora = QStringLiteral("\U0001F3FA");
+    QTest::newRow("not half a character")
+        << full.left(most - 1) + amphora << full.left(most - 1) + ellipsis;
+}
+
+void TestLabelGeometry::shownText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(shownLabelText(text), shown);
 }
 
 void TestLabelGeometry::labelAt_data()
