@@ -11,6 +11,7 @@
 #include "view/glwidget.h"
 
 #include <QKeyEvent>
+#include <QStatusBar>
 
 MainWindow::MainWindow(Mesh &shownMesh, const QString &meshFile, QWidget *parent)
     : QMainWindow(parent)
@@ -26,12 +27,13 @@ MainWindow::MainWindow(Mesh &shownMesh, const QString &meshFile, QWidget *parent
     basePath = startup.basePath;
 
     setUpPointEditing();
+    setUpUnitChooser();
     connect(glWidget, &GLWidget::glWidgetInitialised, this, &MainWindow::updateLightComboBox);
     connect(glWidget, &GLWidget::annotationSelected, this, &MainWindow::currentAnnotationChanged);
 
     if (startup.centre) {
         // A mesh named on the command line opens as the Open command opens it.
-        showOpenedMesh(meshFile, true);
+        statusBar()->showMessage(showOpenedMesh(meshFile, true));
     } else {
         initialise();
         glWidget->initialise();
@@ -45,9 +47,9 @@ void MainWindow::updateInfoGroup()
 {
     const MeshInfo info = meshInfo(mesh, glWidget->artefactMatrix);
     ui->label_infoTriangle_2->setText(QString::number(info.triangles));
-    ui->label_infoHeight_2->setText(formatLength(info.height));
-    ui->label_infoWidth_2->setText(formatLength(info.width));
-    ui->label_infoDepth_2->setText(formatLength(info.depth));
+    ui->label_infoHeight_2->setText(lengthText(info.height, mesh.lengthUnit));
+    ui->label_infoWidth_2->setText(lengthText(info.width, mesh.lengthUnit));
+    ui->label_infoDepth_2->setText(lengthText(info.depth, mesh.lengthUnit));
 }
 
 void MainWindow::initialise()

@@ -1,17 +1,20 @@
 #pragma once
 
 #include "app/dialogs.h"
+#include "mesh/lengthunit.h"
 
 #include <QMainWindow>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class GLWidget;
 class Mesh;
 class MeshLoader;
 class PointEditing;
 class QCloseEvent;
+class QComboBox;
 class QKeyEvent;
 struct Light;
 struct Settings;
@@ -120,7 +123,8 @@ private:
     // Takes over the mesh the loader read, or says why it could not be read.
     void meshRead();
     // The Open command's steps after the read, the mesh being in place: reset, settings, refresh.
-    void showOpenedMesh(const QString &fileName, bool atStartUp);
+    // Returns a note for the status bar about what it assumed, if anything.
+    QString showOpenedMesh(const QString &fileName, bool atStartUp);
     // The Save command; false when nothing was written.
     bool saveSettings();
     // True when nothing changed since the last Open or Save, or the user saved or discarded it.
@@ -139,6 +143,14 @@ private:
     Light &selectedLight();
     void showParameterSliders();
     void showEnhancement();
+
+    // The scan's length unit (mainwindowunits.cpp)
+    void setUpUnitChooser();
+    void showLengthUnit();
+    // Gives the opened mesh the unit its settings state, else one guessed from its size; returns
+    // a note for the status bar when the guess is not the usual millimetres.
+    QString takeOpenedUnit(const QString &fileName, std::optional<LengthUnit> stated);
+    QComboBox *unitBox = nullptr; // owned by the Information box
 
     // Point sets
     void setUpPointEditing();

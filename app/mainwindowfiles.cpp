@@ -42,16 +42,18 @@ void MainWindow::meshRead()
         return;
     }
     mesh.takeGeometry(loaded.mesh);
-    showOpenedMesh(loaded.fileName, false);
-    // The mesh is usable, so no box: what the reader left out stays in sight until the next Open.
-    if (loaded.warnings.isEmpty())
-        statusBar()->clearMessage();
-    else
-        statusBar()->showMessage(tr("%1: %2").arg(QFileInfo(loaded.fileName).fileName(),
-                                                  loaded.warnings.join(QLatin1String("; "))));
+    // The mesh is usable, so no box: what the reader left out, and what the Open assumed, stay in
+    // sight until the next Open.
+    QStringList notes;
+    if (!loaded.warnings.isEmpty())
+        notes << tr("%1: %2").arg(QFileInfo(loaded.fileName).fileName(),
+                                  loaded.warnings.join(QLatin1String("; ")));
+    notes << showOpenedMesh(loaded.fileName, false);
+    notes.removeAll(QString());
+    statusBar()->showMessage(notes.join(QLatin1Char(' ')));
 }
 
-void MainWindow::showOpenedMesh(const QString &fileName, bool atStartUp)
+QString MainWindow::showOpenedMesh(const QString &fileName, bool atStartUp)
 {
     initialise();
     glWidget->initialise();
@@ -78,6 +80,9 @@ void MainWindow::showOpenedMesh(const QString &fileName, bool atStartUp)
         applySettings(read.settings);
         break;
     }
+    const QString note = takeOpenedUnit(fileName, read.status == SettingsFileRead::Status::Read
+                                                      ? read.settings.lengthUnit
+                                                      : std::nullopt);
     // The settings hold no placement of the artefact, so every mesh starts centred, turning about
     // its own centre.
     glWidget->artefactMatrix = centringMatrix(mesh);
@@ -85,6 +90,7 @@ void MainWindow::showOpenedMesh(const QString &fileName, bool atStartUp)
     glWidget->fillBuffers();
     glWidget->updateGL();
     savedSettings = settingsNow();
+    return note;
 }
 
 void MainWindow::on_actionSave_triggered()

@@ -45,6 +45,10 @@ public:
         writeSwitch(QStringLiteral("lighting"), settings.lighting);
         writeSwitch(QStringLiteral("vertexColors"), settings.vertexColors);
         writeSwitch(QStringLiteral("paintAnnotations"), settings.paintAnnotations);
+        if (settings.lengthUnit)
+            xml.writeAttribute(QStringLiteral("lengthUnit"), unitKey(*settings.lengthUnit));
+        if (settings.lightsFollowCamera)
+            writeSwitch(QStringLiteral("lightsFollowCamera"), *settings.lightsFollowCamera);
         writeColor(QStringLiteral("background"), settings.backgroundLowerColor);
         writeColor(QStringLiteral("background"), settings.backgroundUpperColor);
         writeColor(QStringLiteral("flatColor"), settings.flatColor);
@@ -57,6 +61,8 @@ public:
                            doubleToString(settings.camHorizontalRotation));
         xml.writeAttribute(QStringLiteral("camDistanceToOrigin"),
                            doubleToString(settings.camDistanceToOrigin));
+        if (settings.orthographic)
+            writeSwitch(QStringLiteral("orthographic"), *settings.orthographic);
 
         for (std::size_t i = 0; i < settings.lights.size(); ++i)
             writeLight(QStringLiteral("light%1").arg(i), settings.lights[i]);
@@ -131,6 +137,14 @@ QDomElement first(const QDomElement &parent, const QString &name)
 bool isOn(const QDomElement &element, const QString &name)
 {
     return element.attribute(name) == QLatin1String("1");
+}
+
+// A switch that files of the older form lack: none where the element does not have it.
+std::optional<bool> optionalSwitch(const QDomElement &element, const QString &name)
+{
+    if (!element.hasAttribute(name))
+        return std::nullopt;
+    return isOn(element, name);
 }
 
 float number(const QDomElement &element, const QString &name)
@@ -219,11 +233,15 @@ std::optional<Settings> settingsFromXml(const QByteArray &text, QString *error)
     settings.backgroundLowerColor = readColor(backgrounds.item(0).toElement());
     settings.backgroundUpperColor = readColor(backgrounds.item(1).toElement());
     settings.flatColor = readColor(first(misc, QStringLiteral("flatColor")));
+    // A unit this program does not know counts as none stated.
+    settings.lengthUnit = unitFromKey(misc.attribute(QStringLiteral("lengthUnit")));
+    settings.lightsFollowCamera = optionalSwitch(misc, QStringLiteral("lightsFollowCamera"));
 
     const QDomElement view = first(root, QStringLiteral("view"));
     settings.camVerticalRotation = number(view, QStringLiteral("camVerticalRotation"));
     settings.camHorizontalRotation = number(view, QStringLiteral("camHorizontalRotation"));
     settings.camDistanceToOrigin = number(view, QStringLiteral("camDistanceToOrigin"));
+    settings.orthographic = optionalSwitch(view, QStringLiteral("orthographic"));
 
     for (std::size_t i = 0; i < settings.lights.size(); ++i)
         settings.lights[i] = readLight(first(root, QStringLiteral("light%1").arg(i)));

@@ -2,6 +2,8 @@
 
 #include "mesh/unitvector.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 
@@ -74,11 +76,6 @@ QList<QVector3D> areaSetPoints(const QList<QVector3D> &points)
     return fan;
 }
 
-QString formatMeasure(float value)
-{
-    return QString::number(double(value), 'g', 4);
-}
-
 std::optional<Measurement> measure(int typeId, const QList<QVector3D> &points)
 {
     switch (typeId) {
@@ -96,5 +93,17 @@ std::optional<Measurement> measure(int typeId, const QList<QVector3D> &points)
         return Measurement{polygonArea(points), areaSetPoints(points)};
     default:
         return std::nullopt;
+    }
+}
+
+ShownQuantity measuredQuantity(int typeId, float value, LengthUnit unit)
+{
+    switch (typeId) {
+    case PointCloud::Distance:
+        return shownLength(value, unit);
+    case PointCloud::Angle:
+        return {value, QCoreApplication::translate("Measurement", "degrees")};
+    default:
+        return shownArea(double(value) * 100, unit);
     }
 }
