@@ -2,6 +2,7 @@
 
 #include "app/meshinfo.h"
 #include "files/meshfile.h"
+#include "files/settingsfile.h"
 #include "mesh/mesh.h"
 
 #include <QTextStream>
@@ -15,13 +16,24 @@ int printMeshInfo(const QStringList &files, QTextStream &out)
             status = 1;
             continue;
         }
+        // The unit as the window would take it: stated beside the file, else guessed.
+        const SettingsFileRead read = readSettingsFile(settingsFileName(basePathOf(file)));
+        const OpenedUnit opened = openedUnit(mesh, read.status == SettingsFileRead::Status::Read
+                                                       ? read.settings.lengthUnit
+                                                       : std::nullopt);
+        mesh.lengthUnit = opened.unit;
         const MeshInfo info = meshInfo(mesh, centringMatrix(mesh));
         out << file << '\n'
             << "  Triangles: " << info.triangles << '\n'
             << "  Vertices: " << mesh.vertices.size() << '\n'
-            << "  Height: " << formatLength(info.height) << '\n'
-            << "  Width: " << formatLength(info.width) << '\n'
-            << "  Depth: " << formatLength(info.depth) << '\n';
+            << "  Height: " << lengthText(info.height, mesh.lengthUnit) << '\n'
+            << "  Width: " << lengthText(info.width, mesh.lengthUnit) << '\n'
+            << "  Depth: " << lengthText(info.depth, mesh.lengthUnit) << '\n'
+            << "  Unit: " << unitKey(mesh.lengthUnit)
+            << (opened.guessed && opened.unit == LengthUnit::Metre
+                    ? " (guessed: less than 5 units across)"
+                    : "")
+            << '\n';
         out.flush();
     }
     return status;

@@ -13,6 +13,7 @@
 #include "view/glwidget.h"
 
 #include <QKeyEvent>
+#include <QStatusBar>
 
 MainWindow::MainWindow(Mesh &shownMesh, const QString &meshFile, QWidget *parent)
     : QMainWindow(parent)
@@ -29,12 +30,13 @@ MainWindow::MainWindow(Mesh &shownMesh, const QString &meshFile, QWidget *parent
 
     setUpPointEditing();
     setUpFileHandling();
+    setUpUnitChooser();
     connect(glWidget, &GLWidget::glWidgetInitialised, this, &MainWindow::updateLightComboBox);
     connect(glWidget, &GLWidget::annotationSelected, this, &MainWindow::currentAnnotationChanged);
 
     if (startup.centre) {
         // The start-up mesh opens as the Open command opens it, with its settings.
-        showOpenedMesh(startup.fileName, true);
+        statusBar()->showMessage(showOpenedMesh(startup.fileName, true));
         if (startup.loaded && !meshFile.isEmpty())
             recentFiles->add(meshFile);
     } else {
@@ -51,9 +53,9 @@ void MainWindow::updateInfoGroup()
 {
     const MeshInfo info = meshInfo(mesh, glWidget->artefactMatrix);
     ui->label_infoTriangle_2->setText(QString::number(info.triangles));
-    ui->label_infoHeight_2->setText(formatLength(info.height));
-    ui->label_infoWidth_2->setText(formatLength(info.width));
-    ui->label_infoDepth_2->setText(formatLength(info.depth));
+    ui->label_infoHeight_2->setText(lengthText(info.height, mesh.lengthUnit));
+    ui->label_infoWidth_2->setText(lengthText(info.width, mesh.lengthUnit));
+    ui->label_infoDepth_2->setText(lengthText(info.depth, mesh.lengthUnit));
 }
 
 void MainWindow::initialise()

@@ -1,17 +1,20 @@
 #pragma once
 
 #include "app/dialogs.h"
+#include "mesh/lengthunit.h"
 
 #include <QMainWindow>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class GLWidget;
 class Mesh;
 class MeshLoader;
 class PointEditing;
 class QCloseEvent;
+class QComboBox;
 class QDragEnterEvent;
 class QDropEvent;
 class QKeyEvent;
@@ -135,7 +138,8 @@ private:
     // Takes over the mesh the loader read, or says why it could not be read.
     void meshRead();
     // The Open command's steps after the read, the mesh being in place: reset, settings, refresh.
-    void showOpenedMesh(const QString &fileName, bool atStartUp);
+    // Returns a note for the status bar about what it assumed, if anything.
+    QString showOpenedMesh(const QString &fileName, bool atStartUp);
     // Settings saved for another mesh (named `owner`) apply only when the user agrees.
     bool mayApplyOtherMeshSettings(const QString &settingsFile, const QString &owner);
     // The Save command; false when nothing was written.
@@ -171,6 +175,14 @@ private:
     void showEnhancement();
     // The enhancement controls show the view's mode and parameters, without recomputing.
     void showEnhancementControls();
+
+    // The scan's length unit (mainwindowunits.cpp)
+    void setUpUnitChooser();
+    void showLengthUnit();
+    // Gives the opened mesh the unit its settings state, else one guessed from its size; returns
+    // a note for the status bar when the guess is not the usual millimetres.
+    QString takeOpenedUnit(const QString &fileName, std::optional<LengthUnit> stated);
+    QComboBox *unitBox = nullptr; // owned by the Information box
 
     // Point sets
     void setUpPointEditing();

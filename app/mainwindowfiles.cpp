@@ -131,17 +131,19 @@ void MainWindow::meshRead()
         return;
     }
     mesh.takeGeometry(loaded.mesh);
-    showOpenedMesh(loaded.fileName, false);
+    // The mesh is usable, so no box: what the reader left out, and what the Open assumed, stay in
+    // sight until the next Open.
+    QStringList notes;
+    if (!loaded.warnings.isEmpty())
+        notes << tr("%1: %2").arg(QFileInfo(loaded.fileName).fileName(),
+                                  loaded.warnings.join(QLatin1String("; ")));
+    notes << showOpenedMesh(loaded.fileName, false);
+    notes.removeAll(QString());
+    statusBar()->showMessage(notes.join(QLatin1Char(' ')));
     recentFiles->add(loaded.fileName);
-    // The mesh is usable, so no box: what the reader left out stays in sight until the next Open.
-    if (loaded.warnings.isEmpty())
-        statusBar()->clearMessage();
-    else
-        statusBar()->showMessage(tr("%1: %2").arg(QFileInfo(loaded.fileName).fileName(),
-                                                  loaded.warnings.join(QLatin1String("; "))));
 }
 
-void MainWindow::showOpenedMesh(const QString &fileName, bool atStartUp)
+QString MainWindow::showOpenedMesh(const QString &fileName, bool atStartUp)
 {
     initialise();
     glWidget->initialise();
@@ -196,6 +198,12 @@ void MainWindow::showOpenedMesh(const QString &fileName, bool atStartUp)
         });
         break;
     }
+    // Settings of another mesh state nothing about this one until the user takes them.
+    const QString note = takeOpenedUnit(fileName, settingsOwner.isEmpty() &&
+                                                          read.status ==
+                                                              SettingsFileRead::Status::Read
+                                                      ? read.settings.lengthUnit
+                                                      : std::nullopt);
     // The settings hold no placement of the artefact, so every mesh starts centred, turning about
     // its own centre.
     glWidget->artefactMatrix = centringMatrix(mesh);
@@ -204,6 +212,7 @@ void MainWindow::showOpenedMesh(const QString &fileName, bool atStartUp)
     glWidget->updateGL();
     savedSettings = settingsNow();
     title->setFileName(fileName);
+    return note;
 }
 
 bool MainWindow::mayApplyOtherMeshSettings(const QString &settingsFile, const QString &owner)

@@ -51,31 +51,29 @@ std::optional<AnnotationLabel> askAnnotation(Dialogs &dialogs, QWidget *parent,
     return AnnotationLabel{*text, color};
 }
 
-// How a measurement speaks: each piece translated on its own, the value goes between them.
+// How a measurement speaks: each piece translated on its own; the value and its unit go between
+// the name and the question.
 struct MeasurementTexts
 {
     QString title;
     QString name;     // before the value
-    QString question; // after the value in the result
-    QString unit;     // after the value in the annotation
+    QString question; // after the value and its unit in the result
     QString step;     // the undo step that stores it
 };
 
 MeasurementTexts measurementTexts(int typeId)
 {
+    const QString question = MainWindow::tr(". Generate an annotation for this?");
     switch (typeId) {
     case PointCloud::Distance:
-        return {MainWindow::tr("Measured length"), MainWindow::tr("Length: "),
-                MainWindow::tr(" mm. Generate an annotation for this?"), MainWindow::tr(" mm"),
+        return {MainWindow::tr("Measured length"), MainWindow::tr("Length: "), question,
                 MainWindow::tr("Measure distance")};
     case PointCloud::Angle:
-        return {MainWindow::tr("Measured angle"), MainWindow::tr("Angle: "),
-                MainWindow::tr(" degrees. Generate an annotation for this?"),
-                MainWindow::tr(" degrees"), MainWindow::tr("Measure angle")};
+        return {MainWindow::tr("Measured angle"), MainWindow::tr("Angle: "), question,
+                MainWindow::tr("Measure angle")};
     default:
-        return {MainWindow::tr("Measured area"), MainWindow::tr("Area: "),
-                MainWindow::tr(" square centimeters. Generate an annotation for this?"),
-                MainWindow::tr(" square centimeters"), MainWindow::tr("Measure area")};
+        return {MainWindow::tr("Measured area"), MainWindow::tr("Area: "), question,
+                MainWindow::tr("Measure area")};
     }
 }
 
@@ -197,13 +195,15 @@ void MainWindow::measureCurrentSet(int typeId)
     if (!measured)
         return;
     const MeasurementTexts texts = measurementTexts(typeId);
-    const QString value = formatMeasure(measured->value);
+    // The label keeps the value as it reads now, whatever becomes of the scan's unit later.
+    const QString value =
+        texts.name +
+        quantityText(measuredQuantity(typeId, measured->value, mesh.lengthUnit), measurementDigits);
     const QMessageBox::StandardButton answer = dialogs->information(
-        this, texts.title, texts.name + value + texts.question, QMessageBox::Yes | QMessageBox::No);
+        this, texts.title, value + texts.question, QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
-    const std::optional<AnnotationLabel> label =
-        askAnnotation(*dialogs, this, texts.name + value + texts.unit);
+    const std::optional<AnnotationLabel> label = askAnnotation(*dialogs, this, value);
     if (!label)
         return;
     pointEditing->change(texts.step, [&](PointSetsState &state) {

@@ -7,8 +7,3 @@ MeshInfo meshInfo(const Mesh &mesh, const QMatrix4x4 &artefactMatrix)
     const QVector3D extents = mesh.extents(artefactMatrix);
     return {mesh.triangleCount(), extents.y(), extents.x(), extents.z()};
 }
-
-QString formatLength(float millimetres)
-{
-    return QString::number(double(millimetres), 'g', 6) + QLatin1String(" mm");
-}

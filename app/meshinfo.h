@@ -9,12 +9,9 @@ class Mesh;
 struct MeshInfo
 {
     qsizetype triangles = 0;
-    float height = 0; // extents along y, x and z of the transformed vertices, millimetres
+    float height = 0; // extents along y, x and z of the transformed vertices, in scan units
     float width = 0;
     float depth = 0;
 };
 
 MeshInfo meshInfo(const Mesh &mesh, const QMatrix4x4 &artefactMatrix);
-
-// A length as the panel shows it: general format, 6 significant digits, then " mm".
-QString formatLength(float millimetres);

@@ -45,6 +45,8 @@ void applyScene(GLWidget &view, Mesh &mesh, const Settings &settings)
 {
     copyToView(view, settings, colourLinks);
     mesh.flatColor = settings.flatColor;
+    if (settings.lengthUnit)
+        mesh.lengthUnit = *settings.lengthUnit;
     copyToView(view, settings, cameraLinks);
     view.lights = QList<Light>(settings.lights.cbegin(), settings.lights.cend());
 }
@@ -70,6 +72,7 @@ Settings currentSettings(const GLWidget &view, const Mesh &mesh)
     }
     // The last set is the current one, which is not stored.
     settings.pointClouds = mesh.pointClouds.mid(0, mesh.pointClouds.size() - 1);
+    settings.lengthUnit = mesh.lengthUnit;
     return settings;
 }
 

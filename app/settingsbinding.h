@@ -11,6 +11,7 @@ class Mesh;
 Settings currentSettings(const GLWidget &view, const Mesh &mesh);
 
 // Applies settings read from a file to the view and the mesh: the view switches, the colours, the
-// camera, the lights, the stored point sets and a fresh current set. Values are stored as read,
+// camera, the lights, the stored point sets and a fresh current set, and what the file states of
+// the length unit, the lights' following and the projection. Values are stored as read,
 // without the clamping of the camera setters.
 void applySettings(GLWidget &view, Mesh &mesh, const Settings &settings);

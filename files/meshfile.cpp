@@ -58,3 +58,10 @@ QMatrix4x4 centringMatrix(const Mesh &mesh)
     matrix.translate(-mesh.center);
     return matrix;
 }
+
+OpenedUnit openedUnit(const Mesh &mesh, std::optional<LengthUnit> stated)
+{
+    if (stated)
+        return {*stated, false};
+    return {guessedUnit(double(mesh.extents(QMatrix4x4()).length())), true};
+}

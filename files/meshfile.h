@@ -1,10 +1,13 @@
 #pragma once
 
+#include "mesh/lengthunit.h"
 #include "mesh/meshreadresult.h"
 
 #include <QMatrix4x4>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class Mesh;
 class ReadProgress;
@@ -39,3 +42,12 @@ StartupMesh loadStartupMesh(Mesh &mesh, const QString &meshFile);
 
 // The artefact transformation that puts the mesh's centre at the world origin, unrotated.
 QMatrix4x4 centringMatrix(const Mesh &mesh);
+
+// The length unit of an opened scan: the one its settings state, else the one its size suggests
+// (`guessed` then set).
+struct OpenedUnit
+{
+    LengthUnit unit = LengthUnit::Millimetre;
+    bool guessed = false;
+};
+OpenedUnit openedUnit(const Mesh &mesh, std::optional<LengthUnit> stated);

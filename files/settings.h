@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mesh/lengthunit.h"
 #include "mesh/pointcloud.h"
 #include "scene/light.h"
 
@@ -8,9 +9,10 @@
 #include <QVector3D>
 
 #include <array>
+#include <optional>
 
-// What the settings file beside a mesh holds: the view switches, colours, camera, the four lights
-// and the stored point sets.
+// What the settings file beside a mesh holds: the view switches, colours, camera, the four lights,
+// the stored point sets and the scan's length unit.
 struct Settings
 {
     // The file name (without folder) of the mesh they were saved for; empty in files of older
@@ -27,4 +29,10 @@ struct Settings
     double camDistanceToOrigin = 0;
     std::array<Light, 4> lights;
     QList<PointCloud> pointClouds; // the stored sets in label order, without the current set
+
+    // Added later: files of the older form lack them, and their readers ignore them. None where
+    // the file does not say.
+    std::optional<LengthUnit> lengthUnit;
+    std::optional<bool> lightsFollowCamera;
+    std::optional<bool> orthographic;
 };

@@ -56,6 +56,10 @@ public:
         writeSwitch(QStringLiteral("lighting"), settings.lighting);
         writeSwitch(QStringLiteral("vertexColors"), settings.vertexColors);
         writeSwitch(QStringLiteral("paintAnnotations"), settings.paintAnnotations);
+        if (settings.lengthUnit)
+            xml.writeAttribute(QStringLiteral("lengthUnit"), unitKey(*settings.lengthUnit));
+        if (settings.lightsFollowCamera)
+            writeSwitch(QStringLiteral("lightsFollowCamera"), *settings.lightsFollowCamera);
         writeColor(QStringLiteral("background"), settings.backgroundLowerColor);
         writeColor(QStringLiteral("background"), settings.backgroundUpperColor);
         writeColor(QStringLiteral("flatColor"), settings.flatColor);
@@ -68,6 +72,8 @@ public:
                            doubleToString(settings.camHorizontalRotation));
         xml.writeAttribute(QStringLiteral("camDistanceToOrigin"),
                            doubleToString(settings.camDistanceToOrigin));
+        if (settings.orthographic)
+            writeSwitch(QStringLiteral("orthographic"), *settings.orthographic);
 
         for (std::size_t i = 0; i < settings.lights.size(); ++i)
             writeLight(QStringLiteral("light%1").arg(i), settings.lights[i]);
@@ -151,6 +157,14 @@ bool isOn(const XML_Char **attributes, const char *name)
 {
     const char *value = attribute(attributes, name);
     return value && std::strcmp(value, "1") == 0;
+}
+
+// A switch that files of the older form lack: none where the element does not have it.
+std::optional<bool> optionalSwitch(const XML_Char **attributes, const char *name)
+{
+    if (!attribute(attributes, name))
+        return std::nullopt;
+    return isOn(attributes, name);
 }
 
 // Numbers straight from the UTF-8 text: most of a large file is numbers.
@@ -324,12 +338,16 @@ private:
             settings.lighting = isOn(attributes, "lighting");
             settings.vertexColors = isOn(attributes, "vertexColors");
             settings.paintAnnotations = isOn(attributes, "paintAnnotations");
+            // A unit this program does not know counts as none stated.
+            settings.lengthUnit = unitFromKey(text(attributes, "lengthUnit"));
+            settings.lightsFollowCamera = optionalSwitch(attributes, "lightsFollowCamera");
             return Element::Misc;
         }
         if (firstOfName(name, "view", viewSeen)) {
             settings.camVerticalRotation = number(attributes, "camVerticalRotation");
             settings.camHorizontalRotation = number(attributes, "camHorizontalRotation");
             settings.camDistanceToOrigin = number(attributes, "camDistanceToOrigin");
+            settings.orthographic = optionalSwitch(attributes, "orthographic");
         } else if (firstOfName(name, "domPointClouds", pointCloudsSeen)) {
             return Element::PointClouds;
         } else {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mesh/lengthunit.h"
 #include "mesh/meshgeometry.h"
 #include "mesh/meshreadresult.h"
 #include "mesh/neighbourlists.h"
@@ -17,7 +18,7 @@
 class Mesh
 {
 public:
-    QList<QVector3D> vertices; // millimetres
+    QList<QVector3D> vertices; // in lengthUnit
     QList<int> indices;        // three per triangle, each below vertices.size()
     QList<QVector3D> normals;  // mean of the unit normals of the triangles at a vertex
     QList<QVector3D> colors;   // red, green, blue in 0..1
@@ -35,6 +36,8 @@ public:
     QList<int> positionIds;
     QList<MeshMaterial> materials;
     QList<MaterialRange> materialRanges;
+    // What the coordinates measure; set by whoever opens the scan, kept by a new geometry.
+    LengthUnit lengthUnit = LengthUnit::Millimetre;
     // Counts every replacement of the geometry, so that what is derived elsewhere from it (a
     // spatial index, a cached enhancement) knows when it is stale.
     quint64 geometryGeneration = 0;

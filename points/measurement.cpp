@@ -3,6 +3,8 @@
 #include "mesh/unitvector.h"
 #include "points/polygon.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 
@@ -75,11 +77,6 @@ QList<int> areaSetTriangles(const QList<QVector3D> &set)
     return fanTriangles(n);
 }
 
-QString formatMeasure(float value)
-{
-    return QString::number(double(value), 'g', 4);
-}
-
 std::optional<Measurement> measure(int typeId, const QList<QVector3D> &points)
 {
     switch (typeId) {
@@ -97,5 +94,17 @@ std::optional<Measurement> measure(int typeId, const QList<QVector3D> &points)
         return Measurement{polygonArea(points), areaSetPoints(points)};
     default:
         return std::nullopt;
+    }
+}
+
+ShownQuantity measuredQuantity(int typeId, float value, LengthUnit unit)
+{
+    switch (typeId) {
+    case PointCloud::Distance:
+        return shownLength(value, unit);
+    case PointCloud::Angle:
+        return {value, QCoreApplication::translate("Measurement", "degrees")};
+    default:
+        return shownArea(double(value) * 100, unit);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mesh/lengthunit.h"
 #include "mesh/pointcloud.h"
 
 #include <QList>
@@ -8,17 +9,19 @@
 
 #include <optional>
 
-// Measurements of picked points in mesh coordinates (millimetres), in single precision: every
+// Measurements of picked points in mesh coordinates (the scan's unit, millimetres unless the scan
+// says otherwise), in single precision: every
 // length, angle, sine and partial product is rounded to float before it is used further, and the
 // sums are kept in float, so that a value reads the same wherever it is measured again.
 
-// The length of the polyline through `points` in picking order, in millimetres.
+// The length of the polyline through `points` in picking order, in scan units.
 float polylineLength(const QList<QVector3D> &points);
 
 // The angle at `vertex` between the directions to `a` and `b`, in degrees from 0 to 180.
 float angleAt(const QVector3D &a, const QVector3D &vertex, const QVector3D &b);
 
-// The area of the polygon through `points` (see enclosedArea), in square centimetres.
+// The area of the polygon through `points` (see enclosedArea), in hundredths of a square scan
+// unit: square centimetres where the scan is in millimetres.
 float polygonArea(const QList<QVector3D> &points);
 
 // The mean of `points`, summed component by component; the origin for none.
@@ -35,14 +38,18 @@ QList<int> areaSetTriangles(const QList<QVector3D> &set);
 
 // A measured value as the window shows it: four significant digits, trailing zeros dropped,
 // exponent notation from ten thousand up and below one ten-thousandth.
-QString formatMeasure(float value);
+constexpr int measurementDigits = 4;
 
 struct Measurement
 {
-    float value = 0;         // millimetres, degrees or square centimetres
+    float value = 0;         // as polylineLength, angleAt or polygonArea give it
     QList<QVector3D> points; // what the stored set keeps
 };
 
 // The measurement of kind Distance, Angle or Area of the current set's `points`; none when they
 // are too few (or, for an angle, not exactly three) or the kind is none of these.
 std::optional<Measurement> measure(int typeId, const QList<QVector3D> &points);
+
+// A measured value of kind Distance, Angle or Area as the window shows it, converted from the
+// scan's unit: millimetres (or units), degrees, square centimetres (or square units).
+ShownQuantity measuredQuantity(int typeId, float value, LengthUnit unit);

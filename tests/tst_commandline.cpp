@@ -1,4 +1,4 @@
-#include "app/meshinfo.h"
+#include "fixturefile.h"
 
 #include <QImage>
 #include <QProcess>
@@ -11,8 +11,7 @@ class TestCommandLine : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void lengthFormat_data();
-    void lengthFormat();
+    void infoPrintsCountsAndDimensions_data();
     void infoPrintsCountsAndDimensions();
     void infoGoesOnAfterAFailedFile();
     void consoleOptionsNeedNoDisplay_data();
@@ -98,31 +97,35 @@ void TestCommandLine::initTestCase()
     box = writeFile(QStringLiteral("box.ply"), boxPly(1));
 }
 
-void TestCommandLine::lengthFormat_data()
+void TestCommandLine::infoPrintsCountsAndDimensions_data()
 {
-    QTest::addColumn<float>("millimetres");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("integer") << 100.0f << QStringLiteral("100 mm");
-    QTest::newRow("fraction") << 0.5f << QStringLiteral("0.5 mm");
-    QTest::newRow("rounded to six digits") << 123.45678f << QStringLiteral("123.457 mm");
-    QTest::newRow("a million in exponent form") << 1e6f << QStringLiteral("1e+06 mm");
-    QTest::newRow("zero") << 0.0f << QStringLiteral("0 mm");
-}
-
-void TestCommandLine::lengthFormat()
-{
-    QFETCH(float, millimetres);
-    QFETCH(QString, text);
-    QCOMPARE(formatLength(millimetres), text);
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<QByteArray>("settings"); // beside the mesh; none when null
+    QTest::addColumn<QString>("dimensions");
+    QTest::newRow("millimetres") << 1.0 << QByteArray()
+                                 << "  Height: 60 mm\n  Width: 40 mm\n  Depth: 80 mm\n  Unit: mm\n";
+    QTest::newRow("metres guessed") << 0.001 << QByteArray()
+                                    << "  Height: 60 mm\n  Width: 40 mm\n  Depth: 80 mm\n"
+                                       "  Unit: m (guessed: less than 5 units across)\n";
+    QTest::newRow("the unit the settings state")
+        << 0.001 << QByteArray("<settings><misc lengthUnit=\"mm\"/></settings>")
+        << "  Height: 0.06 mm\n  Width: 0.04 mm\n  Depth: 0.08 mm\n  Unit: mm\n";
 }
 
 void TestCommandLine::infoPrintsCountsAndDimensions()
 {
-    const Run result = run({QStringLiteral("--info"), box}, false);
+    QFETCH(double, scale);
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, dimensions);
+    QTemporaryDir finds;
+    const QString mesh = finds.filePath(QStringLiteral("box.ply"));
+    QVERIFY(QFile::copy(writeFile(QStringLiteral("scaled.ply"), boxPly(scale)), mesh));
+    if (!settings.isNull())
+        writeFixtureFile(finds.filePath(QStringLiteral("box.xml")), settings);
+    const Run result = run({QStringLiteral("--info"), mesh}, false);
     QCOMPARE(result.err, QString());
     QCOMPARE(result.status, 0);
-    QCOMPARE(result.out, box + QStringLiteral("\n  Triangles: 12\n  Vertices: 8\n  Height: 60 mm\n"
-                                              "  Width: 40 mm\n  Depth: 80 mm\n"));
+    QCOMPARE(result.out, mesh + QStringLiteral("\n  Triangles: 12\n  Vertices: 8\n") + dimensions);
 }
 
 void TestCommandLine::infoGoesOnAfterAFailedFile()

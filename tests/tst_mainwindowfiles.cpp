@@ -36,6 +36,13 @@ const MeshGeometry tetrahedron{
     {{0, 0, 0}, {30, 0, 0}, {0, 20, 0}, {0, 0, 10}}, {0, 2, 1, 0, 1, 3, 0, 3, 2, 1, 2, 3}, {}};
 const MeshGeometry triangle{{{0, 0, 0}, {5, 0, 0}, {0, 5, 0}}, {0, 1, 2}, {}};
 
+MeshGeometry scaled(MeshGeometry geometry, float factor)
+{
+    for (QVector3D &vertex : geometry.vertices)
+        vertex *= factor;
+    return geometry;
+}
+
 void writeFile(const QString &fileName, const QByteArray &contents)
 {
     QFile file(fileName);
@@ -125,6 +132,8 @@ private slots:
     void droppedFile_data();
     void droppedFile();
     void readerWarningsShowInTheStatusBar();
+    void unitOfAnOpenedScan_data();
+    void unitOfAnOpenedScan();
     void meshOnTheCommandLine_data();
     void meshOnTheCommandLine();
 
@@ -545,6 +554,64 @@ void TestMainWindowFiles::readerWarningsShowInTheStatusBar()
     QCOMPARE(dialogs->asked.size(), 1);
 
     open(window, writeMesh(QStringLiteral("fine.ply"), tetrahedron));
+    QCOMPARE(window.statusBar()->currentMessage(), QString());
+}
+
+void TestMainWindowFiles::unitOfAnOpenedScan_data()
+{
+    QTest::addColumn<float>("scale");
+    QTest::addColumn<QByteArray>("settings"); // beside the mesh; none when null
+    QTest::addColumn<QString>("unit");        // as the Information box shows it
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<bool>("noted"); // the status bar says the unit was guessed
+
+    QTest::newRow("millimetres") << 1.0f << QByteArray() << "millimetres"
+                                 << "20 mm" << false;
+    QTest::newRow("less than 5 across: metres") << 0.001f << QByteArray() << "metres"
+                                                << "20 mm" << true;
+    QTest::newRow("stated in the settings")
+        << 0.001f << QByteArray("<settings><misc lengthUnit=\"mm\"/></settings>") << "millimetres"
+        << "0.02 mm" << false;
+    QTest::newRow("settings of the older form: guessed")
+        << 0.001f << QByteArray("<settings><view camDistanceToOrigin=\"0.2\"/></settings>")
+        << "metres"
+        << "20 mm" << true;
+    QTest::newRow("unknown") << 0.001f
+                             << QByteArray("<settings><misc lengthUnit=\"unknown\"/></settings>")
+                             << "unknown"
+                             << "0.02 units" << false;
+}
+
+// An opened scan gets the unit its settings state, else metres when it is less than 5 units
+// across, said in the status bar; the Information box shows it and converts its lengths. A unit
+// chosen there is work to save, and comes back with the settings.
+void TestMainWindowFiles::unitOfAnOpenedScan()
+{
+    QFETCH(float, scale);
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, unit);
+    QFETCH(QString, height);
+    QFETCH(bool, noted);
+    const QString mesh = writeMesh(QStringLiteral("tablet.ply"), scaled(tetrahedron, scale));
+    if (!settings.isNull())
+        writeFile(dir->filePath(QStringLiteral("tablet.xml")), settings);
+    MainWindow &window = makeWindow();
+    open(window, mesh);
+    auto *unitBox = child<QComboBox>(window, "comboBox_unit");
+    QCOMPARE(unitBox->currentText(), unit);
+    QCOMPARE(child<QLabel>(window, "label_infoHeight_2")->text(), height);
+    QCOMPARE(window.statusBar()->currentMessage().contains(QLatin1String("metres")), noted);
+    QCOMPARE(dialogs->asked.size(), 1); // only the file dialog
+
+    unitBox->setCurrentText(QStringLiteral("centimetres"));
+    QCOMPARE(child<QLabel>(window, "label_infoHeight_2")->text(),
+             QString::number(200 * double(scale)) + QStringLiteral(" mm"));
+    dialogs->answers << int(QMessageBox::Save);
+    if (!settings.isNull())
+        dialogs->answers << int(QMessageBox::Yes); // overwrite what was read
+    open(window, mesh);
+    QCOMPARE(dialogs->asked[1].title, QStringLiteral("Save changes?"));
+    QCOMPARE(unitBox->currentText(), QStringLiteral("centimetres"));
     QCOMPARE(window.statusBar()->currentMessage(), QString());
 }
 

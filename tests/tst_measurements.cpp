@@ -17,6 +17,8 @@ class TestMeasurements : public QObject
 private slots:
     void shownValue_data();
     void shownValue();
+    void shownInTheScansUnit_data();
+    void shownInTheScansUnit();
     void areaSetClosesTheFanAroundItsCentroid();
     void areaSetIsFilledWithinItsOutline();
     void tooFewPointsMeasureNothing_data();
@@ -85,7 +87,48 @@ void TestMeasurements::shownValue()
 
     const std::optional<Measurement> measured = measure(typeId, points);
     QVERIFY(measured);
-    QCOMPARE(formatMeasure(measured->value), shown);
+    QCOMPARE(formatNumber(measuredQuantity(typeId, measured->value, LengthUnit::Millimetre).value,
+                          measurementDigits),
+             shown);
+}
+
+void TestMeasurements::shownInTheScansUnit_data()
+{
+    QTest::addColumn<int>("typeId");
+    QTest::addColumn<QList<QVector3D>>("points");
+    QTest::addColumn<LengthUnit>("unit");
+    QTest::addColumn<QString>("shown");
+
+    const int distance = PointCloud::Distance, angle = PointCloud::Angle, area = PointCloud::Area;
+    const QList<QVector3D> metreLine{{0, 0, 0}, {0.2599f, 0, 0}};
+    const QList<QVector3D> square{{0, 0, 0}, {0.1f, 0, 0}, {0.1f, 0.1f, 0}, {0, 0.1f, 0}};
+    const QList<QVector3D> rightAngle{{1, 0, 0}, {0, 0, 0}, {0, 1, 0}};
+    QTest::newRow("millimetres") << distance << metreLine << LengthUnit::Millimetre << "0.2599 mm";
+    QTest::newRow("metres in millimetres")
+        << distance << metreLine << LengthUnit::Metre << "259.9 mm";
+    QTest::newRow("centimetres") << distance << metreLine << LengthUnit::Centimetre << "2.599 mm";
+    QTest::newRow("inches") << distance << QList<QVector3D>{{0, 0, 0}, {0, 0, 2}}
+                            << LengthUnit::Inch << "50.8 mm";
+    QTest::newRow("unknown: units")
+        << distance << metreLine << LengthUnit::Unknown << "0.2599 units";
+    QTest::newRow("area: 10 cm square in metres")
+        << area << square << LengthUnit::Metre << "100 square centimeters";
+    QTest::newRow("area: unknown") << area << square << LengthUnit::Unknown << "0.01 square units";
+    QTest::newRow("angle: no unit") << angle << rightAngle << LengthUnit::Metre << "90 degrees";
+}
+
+// Lengths and areas are converted from the scan's unit; "unknown" keeps the numbers as they are.
+void TestMeasurements::shownInTheScansUnit()
+{
+    QFETCH(int, typeId);
+    QFETCH(QList<QVector3D>, points);
+    QFETCH(LengthUnit, unit);
+    QFETCH(QString, shown);
+
+    const std::optional<Measurement> measured = measure(typeId, points);
+    QVERIFY(measured);
+    QCOMPARE(quantityText(measuredQuantity(typeId, measured->value, unit), measurementDigits),
+             shown);
 }
 
 void TestMeasurements::areaSetClosesTheFanAroundItsCentroid()

@@ -63,6 +63,8 @@ private slots:
 
     void measurementAsksAndStores_data();
     void measurementAsksAndStores();
+    void measurementsInTheScansUnit_data();
+    void measurementsInTheScansUnit();
     void cancelChangesNothing_data();
     void cancelChangesNothing();
     void answeringNoKeepsThePointsForAnotherCommand();
@@ -262,6 +264,54 @@ void TestPointCommands::measurementAsksAndStores()
     QCOMPARE(enabledButtons(), (QStringList{"pushButton_rearrange", "pushButton_editAnnotation",
                                             "pushButton_delete"}));
     QCOMPARE(action("actionUndo")->text(), undoText);
+}
+
+void TestPointCommands::measurementsInTheScansUnit_data()
+{
+    QTest::addColumn<QString>("unit"); // as the Information box names it
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("shown"); // in the result and as the label's first text
+    QTest::newRow("length in metres") << "metres"
+                                      << "pushButton_distance"
+                                      << "Length: 70 mm";
+    QTest::newRow("area in metres") << "metres"
+                                    << "pushButton_area"
+                                    << "Area: 6 square centimeters";
+    QTest::newRow("length, unit unknown") << "unknown"
+                                          << "pushButton_distance"
+                                          << "Length: 0.07 units";
+    QTest::newRow("area, unit unknown") << "unknown"
+                                        << "pushButton_area"
+                                        << "Area: 0.0006 square units";
+    QTest::newRow("angle") << "metres"
+                           << "pushButton_angle"
+                           << "Angle: 90 degrees";
+}
+
+// A scan in metres measures in millimetres and square centimetres; one of unknown unit in units.
+// The stored text keeps the value it had when a later change of unit changes what is shown.
+void TestPointCommands::measurementsInTheScansUnit()
+{
+    QFETCH(QString, unit);
+    QFETCH(QString, button);
+    QFETCH(QString, shown);
+
+    auto *unitBox = window->findChild<QComboBox *>(QStringLiteral("comboBox_unit"));
+    QVERIFY(unitBox);
+    unitBox->setCurrentText(unit);
+    QCOMPARE(unitBox->currentText(), unit);
+    QList<QVector3D> picked;
+    for (const QVector3D &point : rightTriangle)
+        picked << point / 1000;
+    pick(picked);
+    dialogs->answers << int(QMessageBox::Yes) << shown << QColor(Qt::green);
+    click(button);
+    QCOMPARE(dialogs->asked.size(), 3);
+    QCOMPARE(dialogs->asked[0].text, shown + QStringLiteral(". Generate an annotation for this?"));
+    QCOMPARE(dialogs->asked[1].initial.toString(), shown);
+
+    unitBox->setCurrentText(QStringLiteral("millimetres"));
+    QCOMPARE(mesh.pointClouds[0].text, shown);
 }
 
 void TestPointCommands::cancelChangesNothing_data()

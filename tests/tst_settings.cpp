@@ -109,6 +109,8 @@ private slots:
     void roundTripKeepsEveryField();
     void textsRoundTrip_data();
     void textsRoundTrip();
+    void addedAttributes_data();
+    void addedAttributes();
     void readingRules_data();
     void readingRules();
     void malformedText_data();
@@ -241,6 +243,51 @@ void TestSettings::textsRoundTrip()
     QVERIFY(read);
     QCOMPARE(read->pointClouds.size(), 1);
     QCOMPARE(read->pointClouds[0].text, readBack);
+}
+
+void TestSettings::addedAttributes_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<std::optional<LengthUnit>>("unit");
+    QTest::addColumn<std::optional<bool>>("follow");
+    QTest::addColumn<std::optional<bool>>("orthographic");
+
+    QTest::newRow("the older form states none")
+        << QByteArray(sampleHead + "</settings>") << std::optional<LengthUnit>()
+        << std::optional<bool>() << std::optional<bool>();
+    QTest::newRow("stated") << QByteArray("<settings><misc lengthUnit=\"m\" "
+                                          "lightsFollowCamera=\"1\"/><view orthographic=\"0\"/>"
+                                          "</settings>")
+                            << std::optional(LengthUnit::Metre) << std::optional(true)
+                            << std::optional(false);
+    QTest::newRow("unknown unit") << QByteArray("<settings><misc lengthUnit=\"unknown\"/>"
+                                                "<view orthographic=\"1\"/></settings>")
+                                  << std::optional(LengthUnit::Unknown) << std::optional<bool>()
+                                  << std::optional(true);
+    QTest::newRow("a unit this program does not know counts as none")
+        << QByteArray("<settings><misc lengthUnit=\"furlong\"/></settings>")
+        << std::optional<LengthUnit>() << std::optional<bool>() << std::optional<bool>();
+}
+
+// The length unit, the lights' following and the projection came after the first form: read
+// where stated, none where not, and written back only where the settings hold them (so that
+// settings of the older form keep their text, as writtenText shows).
+void TestSettings::addedAttributes()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(std::optional<LengthUnit>, unit);
+    QFETCH(std::optional<bool>, follow);
+    QFETCH(std::optional<bool>, orthographic);
+    const std::optional<Settings> read = settingsFromXml(text);
+    QVERIFY(read);
+    QCOMPARE(read->lengthUnit, unit);
+    QCOMPARE(read->lightsFollowCamera, follow);
+    QCOMPARE(read->orthographic, orthographic);
+    const std::optional<Settings> again = settingsFromXml(settingsToXml(*read));
+    QVERIFY(again);
+    QCOMPARE(again->lengthUnit, unit);
+    QCOMPARE(again->lightsFollowCamera, follow);
+    QCOMPARE(again->orthographic, orthographic);
 }
 
 void TestSettings::readingRules_data()
