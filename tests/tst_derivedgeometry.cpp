@@ -17,7 +17,7 @@ private slots:
     void flatSquareHasUnitNormalsAndDoubledInnerNeighbours();
     void foldShortensTheNormalsAlongTheCrease();
     void runningMeanWeighsEveryTriangleEqually();
-    void largeMeshNormalsFollowTriangleOrder();
+    void largeMeshFollowsTriangleOrder();
     void smallTrianglesHaveUnitNormals_data();
     void smallTrianglesHaveUnitNormals();
     void realScanInMetresHasNoZeroNormals();
@@ -69,10 +69,10 @@ void TestDerivedGeometry::runningMeanWeighsEveryTriangleEqually()
     QVERIFY(qFuzzyCompare(mesh.normals[0], expected));
 }
 
-void TestDerivedGeometry::largeMeshNormalsFollowTriangleOrder()
+void TestDerivedGeometry::largeMeshFollowsTriangleOrder()
 {
-    // Large meshes are worked on in parallel; every vertex must still average its triangles in
-    // index order, including triangles that repeat a corner.
+    // Large meshes are worked on in parallel; every vertex must still average its triangles, and
+    // list its neighbours, in index order, including triangles that repeat a corner.
     QRandomGenerator random(7);
     QList<QVector3D> vertices;
     for (int v = 0; v < 50000; ++v)
@@ -97,6 +97,18 @@ void TestDerivedGeometry::largeMeshNormalsFollowTriangleOrder()
             ++counts[k];
     }
     QVERIFY(mesh.normals == expected);
+
+    QList<QList<int>> lists(vertices.size());
+    for (int t = 0; t < indices.size(); t += 3) {
+        const int a = indices[t], b = indices[t + 1], c = indices[t + 2];
+        lists[a] << b << c;
+        lists[b] << a << c;
+        lists[c] << b << a;
+    }
+    mesh.computeNeighbours();
+    QVERIFY(mesh.neighbours.isBuiltFor(vertices.size()));
+    for (int v = 0; v < vertices.size(); ++v)
+        QVERIFY2(mesh.neighbours.of(v) == lists[v], qPrintable(QStringLiteral("vertex %1").arg(v)));
 }
 
 // The same fold in millimetres and scaled down: a scan stored in metres must light like the same
