@@ -43,6 +43,7 @@ void Mesh::takeGeometry(Mesh &other)
     enhancementFactors = std::exchange(other.enhancementFactors, {});
     neighbours = std::exchange(other.neighbours, {});
     center = std::exchange(other.center, {});
+    boundingRadius = std::exchange(other.boundingRadius, 0.0f);
     ++geometryGeneration;
     ++other.geometryGeneration;
 }

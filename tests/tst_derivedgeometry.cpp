@@ -72,7 +72,8 @@ void TestDerivedGeometry::runningMeanWeighsEveryTriangleEqually()
 void TestDerivedGeometry::largeMeshFollowsTriangleOrder()
 {
     // Large meshes are worked on in parallel; every vertex must still average its triangles, and
-    // list its neighbours, in index order, including triangles that repeat a corner.
+    // list its neighbours, in index order, including triangles that repeat a corner; and the
+    // farthest vertex from the centre counts wherever the split puts it.
     QRandomGenerator random(7);
     QList<QVector3D> vertices;
     for (int v = 0; v < 50000; ++v)
@@ -82,8 +83,10 @@ void TestDerivedGeometry::largeMeshFollowsTriangleOrder()
         const int a = random.bounded(50000);
         indices << a << (t % 97 == 0 ? a : random.bounded(50000)) << random.bounded(50000);
     }
+    vertices[31234] = QVector3D(-300, 0, 0);
     Mesh mesh;
     setMesh(mesh, vertices, indices);
+    QCOMPARE(mesh.boundingRadius, float(preciseLength(vertices[31234] - mesh.center)));
 
     QList<QVector3D> expected(vertices.size());
     QList<int> counts(vertices.size());
@@ -198,6 +201,7 @@ void TestDerivedGeometry::emptyMeshHasDefinedCentreAndExtents()
     Mesh mesh;
     setMesh(mesh, {}, {});
     QCOMPARE(mesh.center, QVector3D(0, 0, 0));
+    QCOMPARE(mesh.boundingRadius, 0.0f);
     QCOMPARE(mesh.extents(QMatrix4x4()), QVector3D(0, 0, 0));
     QVERIFY(mesh.normals.isEmpty());
     QVERIFY(mesh.enhancementFactors.isEmpty());
@@ -206,15 +210,17 @@ void TestDerivedGeometry::emptyMeshHasDefinedCentreAndExtents()
 void TestDerivedGeometry::nonFiniteVerticesHaveNoPlace()
 {
     // Scanners write nan or inf for samples they missed; readers keep such vertices out of the
-    // triangles, and the centre and extents go over the others.
+    // triangles, and the centre, the bounding sphere and the extents go over the others.
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     Mesh mesh;
     setMesh(mesh, {{0, 0, 0}, {nan, 1, 1}, {4, 0, 0}, {0, 2, inf}, {0, 2, 0}}, {0, 2, 4});
     QCOMPARE(mesh.center, QVector3D(4.0f / 3, 2.0f / 3, 0));
+    QCOMPARE(mesh.boundingRadius, float(std::sqrt(68.0) / 3)); // to (4, 0, 0)
     QCOMPARE(mesh.extents(QMatrix4x4()), QVector3D(4, 2, 0));
     setMesh(mesh, {{nan, 0, 0}}, {});
     QCOMPARE(mesh.center, QVector3D(0, 0, 0));
+    QCOMPARE(mesh.boundingRadius, 0.0f);
     QCOMPARE(mesh.extents(QMatrix4x4()), QVector3D(0, 0, 0));
 }
 
