@@ -112,6 +112,7 @@ void TestStandIn::takesVertexDataFromTheFullMesh()
     const Mesh &copy = standIn->mesh;
     QCOMPARE(copy.geometryGeneration, full.geometryGeneration);
     QCOMPARE(copy.center, full.center);
+    QCOMPARE(copy.boundingRadius, full.boundingRadius);
     QCOMPARE(copy.flatColor, full.flatColor);
     QVERIFY(copy.triangleCount() > 0 && copy.triangleCount() <= 1000);
     // Read through a const reference: writable access would detach the lists the builder shares.

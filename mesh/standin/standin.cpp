@@ -20,6 +20,7 @@ StandIn::StandIn(const Mesh &full, SimplifiedMesh &&simplified)
     mesh.indices = std::move(simplified.indices);
     mesh.normals = gather(full.normals, sourceVertices);
     mesh.center = full.center;
+    mesh.boundingRadius = full.boundingRadius;
     mesh.geometryGeneration = full.geometryGeneration;
     recolour(full);
 }

@@ -14,7 +14,8 @@ struct StandIn
     // they changed there.
     void recolour(const Mesh &full);
 
-    // Vertices, indices, normals, colours, enhancement factors, flat colour and centre; its
+    // Vertices, indices, normals, colours, enhancement factors, flat colour, centre and bounding
+    // radius; its
     // geometry generation is the full mesh's.
     Mesh mesh;
     QList<int> sourceVertices; // the full mesh's vertex each vertex is
