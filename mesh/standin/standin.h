@@ -15,8 +15,7 @@ struct StandIn
     void recolour(const Mesh &full);
 
     // Vertices, indices, normals, colours, enhancement factors, flat colour, centre and bounding
-    // radius; its
-    // geometry generation is the full mesh's.
+    // radius; its geometry generation is the full mesh's.
     Mesh mesh;
     QList<int> sourceVertices; // the full mesh's vertex each vertex is
 };
