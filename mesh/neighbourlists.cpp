@@ -14,6 +14,27 @@ constexpr qsizetype verticesPerThread = 20000;
 
 } // namespace
 
+NeighbourLists::NeighbourLists(const NeighbourLists &other)
+{
+    *this = other;
+}
+
+NeighbourLists &NeighbourLists::operator=(const NeighbourLists &other)
+{
+    if (this == &other)
+        return *this;
+    clear();
+    if (!other.offsets)
+        return *this;
+    vertices = other.vertices;
+    offsets = allocateUninitialised<qsizetype>(vertices + 1);
+    std::copy_n(other.offsets.get(), vertices + 1, offsets.get());
+    const qsizetype entryCount = offsets[vertices];
+    entries = allocateUninitialised<int>(entryCount);
+    std::copy_n(other.entries.get(), entryCount, entries.get());
+    return *this;
+}
+
 void NeighbourLists::build(const QList<int> &indices, qsizetype vertexCount)
 {
     vertices = vertexCount;

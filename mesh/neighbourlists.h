@@ -10,6 +10,12 @@
 class NeighbourLists
 {
 public:
+    NeighbourLists() = default;
+    NeighbourLists(const NeighbourLists &other);
+    NeighbourLists(NeighbourLists &&other) = default;
+    NeighbourLists &operator=(const NeighbourLists &other);
+    NeighbourLists &operator=(NeighbourLists &&other) = default;
+
     // A triangle (a, b, c) adds b, c to a's list, a, c to b's and b, a to c's, in triangle order.
     // Large meshes are built on all cores, with the same lists.
     void build(const QList<int> &indices, qsizetype vertexCount);

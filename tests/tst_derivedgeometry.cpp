@@ -46,6 +46,12 @@ void TestDerivedGeometry::flatSquareHasUnitNormalsAndDoubledInnerNeighbours()
     QCOMPARE(mesh.neighbours.of(1), QList<int>({0, 2}));
     QCOMPARE(mesh.neighbours.of(2), QList<int>({1, 0, 0, 3}));
     QCOMPARE(mesh.neighbours.of(3), QList<int>({2, 0}));
+
+    // A copy of the mesh has lists of its own.
+    Mesh copy = mesh;
+    mesh.neighbours.clear();
+    QVERIFY(copy.neighbours.isBuiltFor(4));
+    QCOMPARE(copy.neighbours.of(2), QList<int>({1, 0, 0, 3}));
 }
 
 void TestDerivedGeometry::foldShortensTheNormalsAlongTheCrease()
