@@ -7,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <malloc.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -62,6 +63,20 @@ bool awaitEnd(pid_t child, double timeoutSeconds)
     return ready != 0;
 }
 
+// The child shares this process's memory until it starts its program, and the kernel seeds the
+// child's peak with this process's peak then: without this, a benchmark that loaded a mesh in
+// process would report that as the child's peak. Gives freed memory back and resets the peak to
+// what is resident now (Linux 4.0 and later).
+void lowerPeakBeforeSpawning()
+{
+    malloc_trim(0);
+    const int file = open("/proc/self/clear_refs", O_WRONLY);
+    if (file < 0)
+        return;
+    [[maybe_unused]] const ssize_t written = write(file, "5", 1);
+    close(file);
+}
+
 } // namespace
 
 ProcessStats runProcess(const QStringList &command, const ProcessOptions &options)
@@ -85,6 +100,7 @@ ProcessStats runProcess(const QStringList &command, const ProcessOptions &option
     posix_spawn_file_actions_addopen(&actions, 2, error.constData(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
 
+    lowerPeakBeforeSpawning();
     const auto start = std::chrono::steady_clock::now();
     pid_t child = 0;
     const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
