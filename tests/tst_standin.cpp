@@ -3,6 +3,7 @@
 #include "mesh/mesh.h"
 #include "mesh/standin/meshsimplifier.h"
 #include "mesh/standin/standinbuilder.h"
+#include "mesh/standin/vertexcompaction.h"
 #include "meshfixtures.h"
 
 #include <QtTest>
@@ -43,6 +44,8 @@ class TestStandIn : public QObject
     Q_OBJECT
 
 private slots:
+    void compactionRenumbersInOrder_data();
+    void compactionRenumbersInOrder();
     void simplifiesToTheTargetWithTheMeshsOwnVertices_data();
     void simplifiesToTheTargetWithTheMeshsOwnVertices();
     void cancelledSimplificationGivesNothing();
@@ -51,6 +54,35 @@ private slots:
     void standInFollowsTheGeometry();
     void destroyingStopsABuildUnderWay();
 };
+
+void TestStandIn::compactionRenumbersInOrder_data()
+{
+    QTest::addColumn<QList<int>>("corners");
+    QTest::addColumn<QList<int>>("vertices");
+    QTest::addColumn<QList<int>>("renumbered");
+
+    QTest::newRow("none") << QList<int>() << QList<int>() << QList<int>();
+    QTest::newRow("across words of the bit set")
+        << QList<int>{70, 3, 70, 200, 67} << QList<int>{3, 67, 70, 200}
+        << QList<int>{2, 0, 2, 3, 1};
+    const int last = std::numeric_limits<int>::max();
+    QTest::newRow("the largest vertex numbers")
+        << QList<int>{last, last - 2, last - 1, last - 2} << QList<int>{last - 2, last - 1, last}
+        << QList<int>{2, 0, 1, 0};
+}
+
+void TestStandIn::compactionRenumbersInOrder()
+{
+    QFETCH(QList<int>, corners);
+    QFETCH(QList<int>, vertices);
+    QFETCH(QList<int>, renumbered);
+    VertexCompaction compaction;
+    const int earlier[] = {1, 2, 3};
+    compaction.compact(earlier, 3); // what one run leaves must not show in the next
+    compaction.compact(corners.constData(), corners.size());
+    QCOMPARE(QList<int>(compaction.vertices().begin(), compaction.vertices().end()), vertices);
+    QCOMPARE(QList<int>(compaction.corners().begin(), compaction.corners().end()), renumbered);
+}
 
 void TestStandIn::simplifiesToTheTargetWithTheMeshsOwnVertices_data()
 {
