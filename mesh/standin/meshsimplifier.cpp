@@ -1,11 +1,13 @@
 #include "mesh/standin/meshsimplifier.h"
 
 #include "mesh/finitepoint.h"
+#include "mesh/largearray.h"
 #include "mesh/standin/vertexcompaction.h"
 
 #include <meshoptimizer.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 static_assert(sizeof(QVector3D) == 3 * sizeof(float), "vertices go to the library as they are");
@@ -38,22 +40,23 @@ std::optional<SimplifiedMesh> simplifyMesh(const QList<QVector3D> &vertices,
     if (cancel)
         return std::nullopt;
 
-    // Room for the library's documented worst case, whatever the target. An error bound of 1
-    // (the whole extent) leaves the size to the target alone.
-    std::vector<unsigned> kept(static_cast<size_t>(cornerCount));
+    // Room for the library's documented worst case, whatever the target, but left uninitialised:
+    // only the pages it writes are ever brought in, a few hundred thousand triangles' worth. An
+    // error bound of 1 (the whole extent) leaves the size to the target alone.
+    const std::unique_ptr<unsigned[]> kept = allocateUninitialised<unsigned>(cornerCount);
     const size_t target = size_t(std::clamp<qsizetype>(3 * targetTriangles, 0, cornerCount));
-    kept.resize(meshopt_simplifySloppy(kept.data(), corners, size_t(cornerCount), positions,
-                                       vertexCount, sizeof(QVector3D), target, 1.0f, nullptr));
+    const size_t keptCount =
+        meshopt_simplifySloppy(kept.get(), corners, size_t(cornerCount), positions, vertexCount,
+                               sizeof(QVector3D), target, 1.0f, nullptr);
     if (cancel)
         return std::nullopt;
+    std::vector<int> keptCorners(kept.get(), kept.get() + keptCount);
     if (!finitePositions.empty()) {
         const std::vector<int> &used = compaction.vertices();
-        for (unsigned &corner : kept)
-            corner = unsigned(used[corner]);
+        for (int &corner : keptCorners)
+            corner = used[size_t(corner)];
     }
 
-    std::vector<int> keptCorners(kept.begin(), kept.end());
-    kept = {};
     compaction.compact(keptCorners.data(), qsizetype(keptCorners.size()));
     SimplifiedMesh result;
     result.sourceVertices = QList<int>(compaction.vertices().begin(), compaction.vertices().end());
