@@ -13,9 +13,10 @@
 class StandInBuilder
 {
 public:
-    // One frame of this many triangles takes about 0.05 s on a software renderer at 1024 x 768
-    // (bench/run-standin-benchmark).
-    static constexpr qsizetype frameBudget = 250000;
+    // One frame of this many triangles takes about 0.05 s on a software renderer at 1024 x 768,
+    // lit by four lights, on two cores (bench/run-standin-benchmark); a third of that goes to the
+    // pixels whatever the triangles.
+    static constexpr qsizetype frameBudget = 100000;
 
     explicit StandInBuilder(qsizetype triangleBudget = frameBudget);
     ~StandInBuilder();
