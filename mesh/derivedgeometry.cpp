@@ -90,11 +90,13 @@ void Mesh::computeCenter()
     // Known from now on, so that framing the artefact need not look at every vertex.
     std::mutex mutex;
     double farthest = 0;
+    // Read through a pointer: writable access to a shared list would copy it, on every thread.
+    const QVector3D *vertex = vertices.constData();
     forEachPart(vertices.size(), verticesPerThread, [&](qsizetype first, qsizetype last) {
         double radius = 0;
         for (qsizetype v = first; v < last; ++v) {
-            if (isFinitePoint(vertices[v]))
-                radius = std::max(radius, preciseLength(vertices[v] - center));
+            if (isFinitePoint(vertex[v]))
+                radius = std::max(radius, preciseLength(vertex[v] - center));
         }
         const std::lock_guard<std::mutex> lock(mutex);
         farthest = std::max(farthest, radius);
