@@ -28,7 +28,7 @@ public:
     QList<QVector3D> markerOnColors;
     QList<QVector3D> markerOffColors;
     QVector3D center;
-    float boundingRadius = 0;      // of the smallest sphere about `center` that holds every vertex
+    float boundingRadius = 0; // of the smallest sphere about `center` holding every finite vertex
     QList<PointCloud> pointClouds; // the last one is the current set being picked
     // Counts every replacement of the geometry, so that what is derived elsewhere from it (a
     // spatial index, a cached enhancement) knows when it is stale.

@@ -12,6 +12,14 @@ namespace {
 // Below this many vertices per thread, walking all triangles once more costs more than it saves.
 constexpr qsizetype verticesPerThread = 20000;
 
+// Whether a vertex number lies in [first, last), in one comparison.
+auto ownedBy(qsizetype first, qsizetype last)
+{
+    return [first, count = quint64(last - first)](int v) {
+        return quint64(qint64(v) - first) < count;
+    };
+}
+
 } // namespace
 
 NeighbourLists::NeighbourLists(const NeighbourLists &other)
@@ -49,9 +57,7 @@ void NeighbourLists::build(const QList<int> &indices, qsizetype vertexCount)
     offset[0] = 0;
     forEachPart(vertexCount, verticesPerThread, [=](qsizetype first, qsizetype last) {
         std::fill(offset + first + 1, offset + last + 1, 0);
-        const auto mine = [first, count = quint64(last - first)](int v) {
-            return quint64(qint64(v) - first) < count;
-        };
+        const auto mine = ownedBy(first, last);
         for (qsizetype i = 0; i < cornerCount; ++i) {
             if (mine(index[i]))
                 offset[index[i] + 1] += 2;
@@ -64,9 +70,7 @@ void NeighbourLists::build(const QList<int> &indices, qsizetype vertexCount)
     // Fill from each list's start, shifting the starts along; afterwards offset[v] holds the
     // start of v + 1, so one shift back restores them.
     forEachPart(vertexCount, verticesPerThread, [=](qsizetype first, qsizetype last) {
-        const auto mine = [first, count = quint64(last - first)](int v) {
-            return quint64(qint64(v) - first) < count;
-        };
+        const auto mine = ownedBy(first, last);
         for (qsizetype t = 0; t < cornerCount; t += 3) {
             const int a = index[t], b = index[t + 1], c = index[t + 2];
             if (mine(a)) {
