@@ -9,8 +9,9 @@
 void fitToView(GLWidget &view, const Mesh &mesh)
 {
     view.camCenter = QVector3D();
-    const double distance =
-        fittingDistance(enclosingRadius(mesh.vertices, view.artefactMatrix), view.size());
+    // The bounding sphere is known since the load: no vertex need be looked at.
+    const double distance = fittingDistance(
+        enclosingRadius(mesh.center, mesh.boundingRadius, view.artefactMatrix), view.size());
     if (distance > 0 && std::isfinite(distance))
         view.camDistanceToOrigin = distance;
 }

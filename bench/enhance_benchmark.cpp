@@ -131,6 +131,11 @@ int main(int argc, char *argv[])
     const auto noEnhancement = [&mesh] { mesh.enhance(0, 0, 0); };
     const double first = timeRuns(1, noEnhancement, [&mesh] { mesh.enhance(1, 25, 2); }).seconds;
     std::printf("first recompute, building the neighbour lists: %.3f s\n", first);
+    // Built again and again: the memory of the lists before is given back and taken anew.
+    const Timing neighbours = timeRuns(
+        runs, [&mesh] { mesh.neighbours.clear(); }, [&mesh] { mesh.computeNeighbours(); });
+    std::printf("neighbour lists alone: %.3f s (%.3f s of processor time)\n", neighbours.seconds,
+                neighbours.processor);
     const double read = timeRuns(
                             runs, [] {}, [&mesh] { readInputs(mesh); })
                             .seconds;

@@ -1,6 +1,8 @@
 // load-benchmark: how fast mesh files load, as a whole `orvanex --info` process against reading the
-// file with cat, in process, and against other mesh tools when they are installed.
+// file with cat, in process, and against other mesh tools when they are installed; with the free
+// memory compacted and in pieces.
 
+#include "bench/memorystate.h"
 #include "bench/processstats.h"
 #include "files/meshfile.h"
 #include "files/meshloader.h"
@@ -16,7 +18,9 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -193,21 +197,63 @@ std::optional<FileResult> measure(const QString &file, const QString &orvanex, i
     return result;
 }
 
+// What the free memory is like when the files are measured.
+enum class MemoryState
+{
+    AsIs,
+    Compacted,
+    Fragmented
+};
+
+struct MemoryStateName
+{
+    MemoryState state;
+    const char *name;
+};
+constexpr MemoryStateName memoryStateNames[] = {{MemoryState::AsIs, "as-is"},
+                                                {MemoryState::Compacted, "compacted"},
+                                                {MemoryState::Fragmented, "fragmented"}};
+
+const char *nameOf(MemoryState state)
+{
+    for (const MemoryStateName &entry : memoryStateNames) {
+        if (entry.state == state)
+            return entry.name;
+    }
+    return "";
+}
+
+std::optional<QList<MemoryState>> parseMemoryStates(const QString &text)
+{
+    QList<MemoryState> states;
+    for (const QString &name : text.split(QLatin1Char(','))) {
+        const auto *entry = std::find_if(std::begin(memoryStateNames), std::end(memoryStateNames),
+                                         [&](const MemoryStateName &candidate) {
+                                             return name == QLatin1String(candidate.name);
+                                         });
+        if (entry == std::end(memoryStateNames))
+            return std::nullopt;
+        states << entry->state;
+    }
+    return states;
+}
+
 void printHeader(const QList<OtherTool> &others)
 {
-    std::printf("%-28s %10s %7s %8s %7s %6s %6s %6s %7s %7s %6s %7s", "file", "triangles", "MB",
-                "orvanex", "cat", "/cat", "MB/s", "B/tri", "load", "worker", "prog%", "cancel");
+    std::printf("%-10s %-28s %10s %7s %8s %7s %6s %6s %6s %7s %7s %6s %7s", "memory", "file",
+                "triangles", "MB", "orvanex", "cat", "/cat", "MB/s", "B/tri", "load", "worker",
+                "prog%", "cancel");
     for (const OtherTool &tool : others)
         std::printf(" %8.8s %6s", qPrintable(tool.label), "/ours");
     std::printf("\n");
 }
 
-void printRow(const QString &file, const FileResult &result)
+void printRow(MemoryState state, const QString &file, const FileResult &result)
 {
     const double megabytes = double(QFileInfo(file).size()) / 1e6;
-    std::printf("%-28.28s %10lld %7.1f %8.3f %7.3f %6.1f %6.0f %6.1f %7.3f %7.3f %6.1f",
-                qPrintable(QFileInfo(file).fileName()), result.triangles, megabytes, result.ours,
-                result.cat, result.ours / result.cat, megabytes / result.ours,
+    std::printf("%-10s %-28.28s %10lld %7.1f %8.3f %7.3f %6.1f %6.0f %6.1f %7.3f %7.3f %6.1f",
+                nameOf(state), qPrintable(QFileInfo(file).fileName()), result.triangles, megabytes,
+                result.ours, result.cat, result.ours / result.cat, megabytes / result.ours,
                 double(result.peakResidentBytes) / double(qMax<qint64>(result.triangles, 1)),
                 result.inProcess, result.worker, 100 * result.progressCost);
     if (result.cancelSeconds >= 0)
@@ -273,7 +319,10 @@ int main(int argc, char *argv[])
         "worker thread with its progress watched; prog% = what counting and watching the progress "
         "add to the worker's time, the median over the runs of each run's pair against the same "
         "read without progress; cancel = seconds from cancelling such a read half through the "
-        "file to the end of its thread; then per other tool its seconds and its time over ours."));
+        "file to the end of its thread; then per other tool its seconds and its time over ours. "
+        "Each file is measured in each memory state: compacted right before (needs root), or with "
+        "the free memory taken in small pages and every other page given back, so that the "
+        "kernel has few blocks left for huge pages, as on a desktop that has run for days."));
     parser.addHelpOption();
     const QCommandLineOption runsOption(QStringLiteral("runs"),
                                         QStringLiteral("Runs per file (default 5)."),
@@ -289,10 +338,16 @@ int main(int argc, char *argv[])
         QStringLiteral("S"), QStringLiteral("120"));
     const QCommandLineOption pairOption(
         QStringLiteral("pair"),
-        QStringLiteral("After the table, the second file's time and peak memory over the "
+        QStringLiteral("After each table, the second file's time and peak memory over the "
                        "first's (files counted from 1; repeatable)."),
         QStringLiteral("A:B"));
-    parser.addOptions({runsOption, orvanexOption, aloneOption, timeoutOption, pairOption});
+    const QCommandLineOption memoryOption(
+        QStringLiteral("memory"),
+        QStringLiteral("Memory states, separated by commas: as-is, compacted, fragmented (default "
+                       "compacted,fragmented)."),
+        QStringLiteral("STATES"), QStringLiteral("compacted,fragmented"));
+    parser.addOptions(
+        {runsOption, orvanexOption, aloneOption, timeoutOption, pairOption, memoryOption});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Mesh files."),
                                  QStringLiteral("FILE..."));
     parser.process(application);
@@ -303,9 +358,11 @@ int main(int argc, char *argv[])
     const double timeout = parser.value(timeoutOption).toDouble(&timeoutOk);
     const QString orvanex = parser.value(orvanexOption);
     const QStringList files = parser.positionalArguments();
-    if (!ok || runs < 1 || !timeoutOk || timeout <= 0 || orvanex.isEmpty() || files.isEmpty()) {
+    const std::optional<QList<MemoryState>> states = parseMemoryStates(parser.value(memoryOption));
+    if (!ok || runs < 1 || !timeoutOk || timeout <= 0 || orvanex.isEmpty() || files.isEmpty() ||
+        !states) {
         std::fprintf(stderr, "usage: load-benchmark --orvanex PATH [--runs N] [--no-others] "
-                             "[--timeout S] FILE...\n");
+                             "[--timeout S] [--memory STATES] FILE...\n");
         return 2;
     }
 
@@ -323,19 +380,33 @@ int main(int argc, char *argv[])
 
     const QList<OtherTool> others =
         parser.isSet(aloneOption) ? QList<OtherTool>() : installedOtherTools();
-    printHeader(others);
     int status = 0;
-    QList<std::optional<FileResult>> results;
-    for (const QString &file : files) {
-        results.append(measure(file, orvanex, runs, others, timeout));
-        if (results.last())
-            printRow(file, *results.last());
-        else
-            status = 1;
-    }
-    for (const auto &[first, second] : std::as_const(pairs)) {
-        if (results[first] && results[second])
-            printPair(files[first], *results[first], files[second], *results[second]);
+    for (const MemoryState state : *states) {
+        std::optional<MemoryFragmenter> fragmenter;
+        if (state == MemoryState::Fragmented)
+            fragmenter.emplace();
+        if (state == MemoryState::Compacted && !compactMemory())
+            std::printf("memory cannot be compacted here (it needs root): as it is\n");
+        std::printf("memory %s: %lld free blocks of 2 MiB", nameOf(state), freeHugePageBlocks());
+        if (fragmenter)
+            std::printf(", %.1f GiB held in pieces", double(fragmenter->heldBytes()) / (1 << 30));
+        std::printf("\n");
+        printHeader(others);
+        QList<std::optional<FileResult>> results;
+        for (const QString &file : files) {
+            // Loads leave the memory in pieces themselves.
+            if (state == MemoryState::Compacted)
+                compactMemory();
+            results.append(measure(file, orvanex, runs, others, timeout));
+            if (results.last())
+                printRow(state, file, *results.last());
+            else
+                status = 1;
+        }
+        for (const auto &[first, second] : std::as_const(pairs)) {
+            if (results[first] && results[second])
+                printPair(files[first], *results[first], files[second], *results[second]);
+        }
     }
     return status;
 }

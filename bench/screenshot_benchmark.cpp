@@ -57,7 +57,9 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Median seconds from the start of a process to its saved screenshot of each MESH, and its "
-        "peak resident bytes per triangle; for f3d also its time over ours."));
+        "peak resident bytes per triangle; for f3d also its time over ours. From the second MESH "
+        "on, 'xfirst' is our time over that of the first MESH, beside the ratio of their "
+        "triangles: a ratio of times above that of triangles grows faster than the mesh."));
     parser.addHelpOption();
     const QCommandLineOption runsOption(QStringLiteral("runs"),
                                         QStringLiteral("Runs per mesh (default 5)."),
@@ -101,7 +103,9 @@ int main(int argc, char *argv[])
     std::printf("%-28s %10s %9s %7s", "mesh", "triangles", "orvanex", "B/tri");
     for (qsizetype r = 1; r < renderers.size(); ++r)
         std::printf(" %9s %7s %6s", qPrintable(renderers[r].label), "B/tri", "/ours");
-    std::printf("\n");
+    std::printf(" %7s %7s\n", "xfirst", "tri");
+    double firstSeconds = 0;
+    qint64 firstTriangles = 0;
 
     int status = 0;
     for (const QString &mesh : meshes) {
@@ -136,7 +140,14 @@ int main(int argc, char *argv[])
             else
                 std::printf(" %9s %7s %6s", "failed", "-", "-");
         }
-        std::printf("\n");
+        if (firstTriangles == 0) {
+            firstSeconds = ours;
+            firstTriangles = triangles;
+            std::printf("\n");
+        } else {
+            std::printf(" %7.2f %7.2f\n", ours / firstSeconds,
+                        double(triangles) / double(firstTriangles));
+        }
         std::fflush(stdout);
     }
     return status;

@@ -6,6 +6,8 @@
 #include "mesh/unitvector.h"
 
 #include <algorithm>
+#include <cmath>
+#include <mutex>
 
 namespace {
 
@@ -79,12 +81,32 @@ void Mesh::computeCenter()
         z += v.z();
         ++count;
     }
+    boundingRadius = 0;
     if (count == 0) {
         center = QVector3D();
         return;
     }
     const double n = double(count);
     center = QVector3D(float(x / n), float(y / n), float(z / n));
+
+    // Known from now on, so that framing the artefact need not look at every vertex.
+    std::mutex mutex;
+    double farthest = 0;
+    // Read through a pointer: writable access to a shared list would copy it, on every thread.
+    const QVector3D *vertex = vertices.constData();
+    forEachPart(vertices.size(), verticesPerThread, [&](qsizetype first, qsizetype last) {
+        double radius = 0;
+        for (qsizetype v = first; v < last; ++v) {
+            if (isFinitePoint(vertex[v]))
+                radius = std::max(radius, preciseLength(vertex[v] - center));
+        }
+        const std::lock_guard<std::mutex> lock(mutex);
+        farthest = std::max(farthest, radius);
+    });
+    // Rounded up: the sphere must hold the farthest vertex.
+    boundingRadius = float(farthest);
+    if (boundingRadius < farthest)
+        boundingRadius = std::nextafter(boundingRadius, INFINITY);
 }
 
 QVector3D Mesh::extents(const QMatrix4x4 &m) const

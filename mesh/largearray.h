@@ -3,6 +3,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <memory>
 
 // Fresh memory is expensive to touch on virtual machines; transparent huge pages cut the number
 // of page faults by a factor of 512. This asks for them on the page-aligned inside of a range.
@@ -16,6 +17,16 @@ template <typename T> void allocateLarge(QList<T> &list, qsizetype count)
     list.reserve(count);
     adviseHugePages(list.data(), size_t(count) * sizeof(T));
     list.resize(count);
+}
+
+// An array of `count` elements left uninitialised, for data written whole right away: a zero fill
+// would touch every fresh page one more time, on one thread. Asks for huge pages as
+// allocateLarge() does.
+template <typename T> std::unique_ptr<T[]> allocateUninitialised(qsizetype count)
+{
+    std::unique_ptr<T[]> array(new T[size_t(count)]);
+    adviseHugePages(array.get(), size_t(count) * sizeof(T));
+    return array;
 }
 
 // Resizes `list` to `count` elements, keeping its contents; a first allocation asks for huge

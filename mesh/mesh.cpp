@@ -71,6 +71,7 @@ void Mesh::takeGeometry(Mesh &other)
     materials = std::exchange(other.materials, {});
     materialRanges = std::exchange(other.materialRanges, {});
     weldedIndices = std::exchange(other.weldedIndices, {});
+    boundingRadius = std::exchange(other.boundingRadius, 0.0f);
     ++geometryGeneration;
     ++other.geometryGeneration;
 }

@@ -29,6 +29,7 @@ public:
     QList<QVector3D> markerOnColors;
     QList<QVector3D> markerOffColors;
     QVector3D center;
+    float boundingRadius = 0; // of the smallest sphere about `center` holding every finite vertex
     QList<PointCloud> pointClouds; // the last one is the current set being picked
     // As in MeshGeometry: texture coordinates, the vertices at shared positions, the materials and
     // their triangles; all empty for a mesh in vertex colours without seams.
@@ -71,6 +72,7 @@ public:
 
     void computeNormals();
     void computeNeighbours();
+    // The centre and the bounding radius.
     void computeCenter();
 
     // Extents of the finite vertices transformed by m, along y, x and z; 0 without vertices.

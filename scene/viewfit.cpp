@@ -7,12 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
-double enclosingRadius(const QList<QVector3D> &vertices, const QMatrix4x4 &artefactMatrix)
+double enclosingRadius(const QVector3D &centre, double radius, const QMatrix4x4 &artefactMatrix)
 {
-    double radius = 0;
-    for (const QVector3D &v : vertices)
-        radius = std::max(radius, preciseLength(artefactMatrix.map(v)));
-    return radius;
+    return preciseLength(artefactMatrix.map(centre)) + radius;
 }
 
 double fittingDistance(double radius, QSize size, double fill)

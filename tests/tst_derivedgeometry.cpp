@@ -17,7 +17,7 @@ private slots:
     void flatSquareHasUnitNormalsAndDoubledInnerNeighbours();
     void foldShortensTheNormalsAlongTheCrease();
     void runningMeanWeighsEveryTriangleEqually();
-    void largeMeshNormalsFollowTriangleOrder();
+    void largeMeshFollowsTriangleOrder();
     void smallTrianglesHaveUnitNormals_data();
     void smallTrianglesHaveUnitNormals();
     void realScanInMetresHasNoZeroNormals();
@@ -46,6 +46,12 @@ void TestDerivedGeometry::flatSquareHasUnitNormalsAndDoubledInnerNeighbours()
     QCOMPARE(mesh.neighbours.of(1), QList<int>({0, 2}));
     QCOMPARE(mesh.neighbours.of(2), QList<int>({1, 0, 0, 3}));
     QCOMPARE(mesh.neighbours.of(3), QList<int>({2, 0}));
+
+    // A copy of the mesh has lists of its own.
+    Mesh copy = mesh;
+    mesh.neighbours.clear();
+    QVERIFY(copy.neighbours.isBuiltFor(4));
+    QCOMPARE(copy.neighbours.of(2), QList<int>({1, 0, 0, 3}));
 }
 
 void TestDerivedGeometry::foldShortensTheNormalsAlongTheCrease()
@@ -69,10 +75,11 @@ void TestDerivedGeometry::runningMeanWeighsEveryTriangleEqually()
     QVERIFY(qFuzzyCompare(mesh.normals[0], expected));
 }
 
-void TestDerivedGeometry::largeMeshNormalsFollowTriangleOrder()
+void TestDerivedGeometry::largeMeshFollowsTriangleOrder()
 {
-    // Large meshes are worked on in parallel; every vertex must still average its triangles in
-    // index order, including triangles that repeat a corner.
+    // Large meshes are worked on in parallel; every vertex must still average its triangles, and
+    // list its neighbours, in index order, including triangles that repeat a corner; and the
+    // farthest vertex from the centre counts wherever the split puts it.
     QRandomGenerator random(7);
     QList<QVector3D> vertices;
     for (int v = 0; v < 50000; ++v)
@@ -82,8 +89,10 @@ void TestDerivedGeometry::largeMeshNormalsFollowTriangleOrder()
         const int a = random.bounded(50000);
         indices << a << (t % 97 == 0 ? a : random.bounded(50000)) << random.bounded(50000);
     }
+    vertices[31234] = QVector3D(-300, 0, 0);
     Mesh mesh;
     setMesh(mesh, vertices, indices);
+    QCOMPARE(mesh.boundingRadius, float(preciseLength(vertices[31234] - mesh.center)));
 
     QList<QVector3D> expected(vertices.size());
     QList<int> counts(vertices.size());
@@ -97,6 +106,18 @@ void TestDerivedGeometry::largeMeshNormalsFollowTriangleOrder()
             ++counts[k];
     }
     QVERIFY(mesh.normals == expected);
+
+    QList<QList<int>> lists(vertices.size());
+    for (int t = 0; t < indices.size(); t += 3) {
+        const int a = indices[t], b = indices[t + 1], c = indices[t + 2];
+        lists[a] << b << c;
+        lists[b] << a << c;
+        lists[c] << b << a;
+    }
+    mesh.computeNeighbours();
+    QVERIFY(mesh.neighbours.isBuiltFor(vertices.size()));
+    for (int v = 0; v < vertices.size(); ++v)
+        QVERIFY2(mesh.neighbours.of(v) == lists[v], qPrintable(QStringLiteral("vertex %1").arg(v)));
 }
 
 // The same fold in millimetres and scaled down: a scan stored in metres must light like the same
@@ -186,6 +207,7 @@ void TestDerivedGeometry::emptyMeshHasDefinedCentreAndExtents()
     Mesh mesh;
     setMesh(mesh, {}, {});
     QCOMPARE(mesh.center, QVector3D(0, 0, 0));
+    QCOMPARE(mesh.boundingRadius, 0.0f);
     QCOMPARE(mesh.extents(QMatrix4x4()), QVector3D(0, 0, 0));
     QVERIFY(mesh.normals.isEmpty());
     QVERIFY(mesh.enhancementFactors.isEmpty());
@@ -194,15 +216,17 @@ void TestDerivedGeometry::emptyMeshHasDefinedCentreAndExtents()
 void TestDerivedGeometry::nonFiniteVerticesHaveNoPlace()
 {
     // Scanners write nan or inf for samples they missed; readers keep such vertices out of the
-    // triangles, and the centre and extents go over the others.
+    // triangles, and the centre, the bounding sphere and the extents go over the others.
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     Mesh mesh;
     setMesh(mesh, {{0, 0, 0}, {nan, 1, 1}, {4, 0, 0}, {0, 2, inf}, {0, 2, 0}}, {0, 2, 4});
     QCOMPARE(mesh.center, QVector3D(4.0f / 3, 2.0f / 3, 0));
+    QCOMPARE(mesh.boundingRadius, float(std::sqrt(68.0) / 3)); // to (4, 0, 0)
     QCOMPARE(mesh.extents(QMatrix4x4()), QVector3D(4, 2, 0));
     setMesh(mesh, {{nan, 0, 0}}, {});
     QCOMPARE(mesh.center, QVector3D(0, 0, 0));
+    QCOMPARE(mesh.boundingRadius, 0.0f);
     QCOMPARE(mesh.extents(QMatrix4x4()), QVector3D(0, 0, 0));
 }
 

@@ -118,6 +118,7 @@ private slots:
     void backFacesAreCulled_data();
     void backFacesAreCulled();
     void frameUpdatesCameraAndLights();
+    void framesDrawTheUploadedMesh();
     void lightMarker_data();
     void lightMarker();
     void pointSets_data();
@@ -140,13 +141,14 @@ private:
     GLWidget *view = nullptr;
 };
 
-// Every picture twice: drawn straight into the widget, as on a CPU renderer, and through the
-// view's own multisampled framebuffer, as on a GPU.
+// Every picture twice: as on a CPU renderer, drawn straight into the widget from the mesh's own
+// lists, and as on a GPU, from buffers through the view's own multisampled framebuffer.
 void TestGLWidget::initTestCase_data()
 {
     QTest::addColumn<bool>("multisampling");
-    QTest::newRow("direct") << false;
-    QTest::newRow("multisampled") << true;
+    QTest::addColumn<bool>("drawsFromLists");
+    QTest::newRow("direct, from the lists") << false << true;
+    QTest::newRow("multisampled, from buffers") << true << false;
 }
 
 void TestGLWidget::initTestCase()
@@ -163,12 +165,14 @@ void TestGLWidget::cleanupTestCase()
 
 void TestGLWidget::init()
 {
+    QFETCH_GLOBAL(bool, multisampling);
+    QFETCH_GLOBAL(bool, drawsFromLists);
+    view->multisampling = multisampling;
+    view->drawsFromLists = drawsFromLists;
     setMesh(MeshGeometry());
     mesh.pointClouds = {freshCurrentSet()};
     view->initialise();
     view->artefactMatrix.setToIdentity();
-    QFETCH_GLOBAL(bool, multisampling);
-    view->multisampling = multisampling;
 }
 
 QImage TestGLWidget::frame()
@@ -323,6 +327,31 @@ void TestGLWidget::litMesh_data()
     lights[1].hRotation = 180;
     QTest::newRow("light behind the surface: ambient only") << lights << false;
     QTest::newRow("all lights off: ambient only") << lightsOff() << false;
+}
+
+// Until the buffers are filled again, frames show the mesh as it was uploaded, whatever it has
+// become since: a frame drawn from the lists must not mix the new positions with the uploaded
+// colours (fewer here than the new vertices).
+void TestGLWidget::framesDrawTheUploadedMesh()
+{
+    setMesh(square(40, QMatrix4x4(), QVector3D(0, 1, 0)));
+    view->lighting = false;
+    view->vertexColors = true;
+    view->fillBuffers();
+    MeshGeometry larger = square(70, QMatrix4x4(), QVector3D(1, 0, 0));
+    larger.vertices << larger.vertices;
+    larger.colors << larger.colors;
+    larger.indices = {4, 5, 6, 4, 6, 7};
+    mesh.setGeometry(std::move(larger));
+    QImage image = frame();
+    QVERIFY2(near(image.pixel(100, 75), QColor(0, 255, 0)),
+             qPrintable(describe(image.pixel(100, 75))));
+    QVERIFY2(near(image.pixel(40, 30), QColor(0, 0, 0)), qPrintable(describe(image.pixel(40, 30))));
+
+    view->fillBuffers();
+    image = frame();
+    QVERIFY2(near(image.pixel(40, 30), QColor(255, 0, 0)),
+             qPrintable(describe(image.pixel(40, 30))));
 }
 
 void TestGLWidget::litMesh()

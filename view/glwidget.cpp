@@ -146,7 +146,8 @@ void GLWidget::initializeGL()
     glEnable(GL_CULL_FACE);
     // On a CPU renderer four samples cost every frame two and a half times its time (measured
     // at two million triangles); a GPU gives them for free.
-    multisampling = !isSoftwareRenderer(reinterpret_cast<const char *>(glGetString(GL_RENDERER)));
+    drawsFromLists = isSoftwareRenderer(reinterpret_cast<const char *>(glGetString(GL_RENDERER)));
+    multisampling = !drawsFromLists;
 
     const struct
     {
@@ -192,6 +193,9 @@ void GLWidget::releaseGL()
     coloringProgram.reset();
     singleColorProgram.reset();
     uploadedIndexCount = 0;
+    uploadedVertices = {};
+    uploadedNormals = {};
+    uploadedIndices = {};
     uploadedMarkerVertexCount = 0;
     problem = tr("the view's OpenGL context is gone");
     doneCurrent();

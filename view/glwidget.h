@@ -97,6 +97,10 @@ public:
     // Frames are drawn with four samples per pixel and resolved: set by the first frame where a
     // GPU draws, clear on a CPU renderer.
     bool multisampling = false;
+    // On a CPU renderer a buffer is a copy of the mesh's list in the same memory, made slowly
+    // into fresh pages: frames draw the positions, normals and indices from the lists themselves,
+    // shared with the mesh at each upload. Set by the first frame on a CPU renderer.
+    bool drawsFromLists = false;
 
 public slots:
     void setZoomLevel(double level, bool relative);
@@ -145,6 +149,9 @@ private:
     void writeColors(); // into the bound colour buffer, which holds one colour per vertex
     void uploadMarkers();
     void recreateBuffer(QOpenGLBuffer &buffer, const void *contents, qsizetype bytes);
+    // Makes the list, or the buffer that holds it, the source of the program's attribute `name`.
+    void sourceMeshAttribute(QOpenGLShaderProgram &program, const char *name, QOpenGLBuffer &buffer,
+                             const QList<QVector3D> &list);
 
     bool bindMultisampleFramebuffer();
     void resolveMultisampleFramebuffer();
@@ -160,7 +167,12 @@ private:
     bool dragMovedPoints = false; // since the left button went down
     std::unique_ptr<QOpenGLFramebufferObject> multisampleFramebuffer;
     // What the mesh buffers hold: a frame draws these, whatever the mesh has become since.
-    int uploadedIndexCount = 0;
+    qsizetype uploadedIndexCount = 0;
+    // With drawsFromLists, what a frame draws in place of the buffers (shared with the mesh while
+    // it keeps them).
+    QList<QVector3D> uploadedVertices;
+    QList<QVector3D> uploadedNormals;
+    QList<int> uploadedIndices;
     qsizetype uploadedVertexCount = 0;
     quint64 uploadedGeometryGeneration = 0;
     int uploadedMarkerVertexCount = 0;

@@ -39,23 +39,42 @@ void GLWidget::recreateBuffer(QOpenGLBuffer &buffer, const void *contents, qsize
     glBufferData(GLenum(buffer.type()), GLsizeiptr(bytes), contents, GL_STATIC_DRAW);
 }
 
+void GLWidget::sourceMeshAttribute(QOpenGLShaderProgram &program, const char *name,
+                                   QOpenGLBuffer &buffer, const QList<QVector3D> &list)
+{
+    if (drawsFromLists) {
+        program.setAttributeArray(name, list.constData());
+    } else {
+        buffer.bind();
+        program.setAttributeBuffer(name, GL_FLOAT, 0, 3);
+        buffer.release();
+    }
+    program.enableAttributeArray(name);
+}
+
 void GLWidget::uploadMesh()
 {
     Q_ASSERT(mesh.normals.size() == mesh.vertices.size());
 
     // Positions, normals and indices go up straight from the mesh's lists: a scan of ten million
-    // triangles has no memory to spare for copies of them.
+    // triangles has no memory to spare for copies of them. A CPU renderer takes no copies at
+    // all: at a hundred million triangles they would cost half the memory and the time to the
+    // first frame.
+    const bool copies = !drawsFromLists;
+    uploadedVertices = copies ? QList<QVector3D>() : mesh.vertices;
+    uploadedNormals = copies ? QList<QVector3D>() : mesh.normals;
+    uploadedIndices = copies ? QList<int>() : mesh.indices;
     recreateBuffer(vertexBuffer, mesh.vertices.constData(),
-                   mesh.vertices.size() * qsizetype(sizeof(QVector3D)));
+                   copies ? mesh.vertices.size() * qsizetype(sizeof(QVector3D)) : 0);
     vertexBuffer.release();
     uploadColors();
     recreateBuffer(normalBuffer, mesh.normals.constData(),
-                   mesh.normals.size() * qsizetype(sizeof(QVector3D)));
+                   copies ? mesh.normals.size() * qsizetype(sizeof(QVector3D)) : 0);
     normalBuffer.release();
     recreateBuffer(indexBuffer, mesh.indices.constData(),
-                   mesh.indices.size() * qsizetype(sizeof(int)));
+                   copies ? mesh.indices.size() * qsizetype(sizeof(int)) : 0);
     indexBuffer.release();
-    uploadedIndexCount = int(mesh.indices.size());
+    uploadedIndexCount = mesh.indices.size();
     uploadedVertexCount = mesh.vertices.size();
     uploadedGeometryGeneration = mesh.geometryGeneration;
 

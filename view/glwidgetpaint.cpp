@@ -4,6 +4,7 @@
 #include "mesh/mesh.h"
 #include "points/measurement.h"
 #include "scene/camera.h"
+#include "scene/indexslices.h"
 #include "view/labeloverlay.h"
 
 #include <QOpenGLContext>
@@ -138,9 +139,9 @@ void GLWidget::paintLitMesh()
     program.setUniformValue("specularReflection", 0.0f);
     program.setUniformValue("shininess", 10.0f);
 
-    sourceAttribute(program, "vertex", vertexBuffer);
+    sourceMeshAttribute(program, "vertex", vertexBuffer, uploadedVertices);
     sourceAttribute(program, "color", colorBuffer);
-    sourceAttribute(program, "normal", normalBuffer);
+    sourceMeshAttribute(program, "normal", normalBuffer, uploadedNormals);
     drawMeshTriangles();
     program.disableAttributeArray("normal");
     program.disableAttributeArray("color");
@@ -172,7 +173,7 @@ void GLWidget::paintUnlitMesh()
     QOpenGLShaderProgram &program = *coloringProgram;
     program.bind();
     program.setUniformValue("mvpMatrix", modelViewProjection());
-    sourceAttribute(program, "vertex", vertexBuffer);
+    sourceMeshAttribute(program, "vertex", vertexBuffer, uploadedVertices);
     sourceAttribute(program, "color", colorBuffer);
     drawMeshTriangles();
     program.disableAttributeArray("color");
@@ -185,15 +186,21 @@ void GLWidget::drawMeshTriangles()
     // Large meshes go in slices, each finished before the next is sent: a software rasteriser
     // otherwise queues the binned triangles of the whole mesh at once, several hundred bytes each
     // with multisampling, which would cost more memory than the mesh and its buffers together.
-    constexpr int sliceIndices = 3 << 18;
-    indexBuffer.bind();
-    for (int first = 0; first < uploadedIndexCount; first += sliceIndices) {
-        if (first > 0)
+    constexpr int sliceTriangles = 1 << 18;
+    if (!drawsFromLists)
+        indexBuffer.bind();
+    for (IndexSlice slice = indexSliceAt(0, uploadedIndexCount, sliceTriangles); slice.count > 0;
+         slice = indexSliceAt(slice.first + slice.count, uploadedIndexCount, sliceTriangles)) {
+        if (slice.first > 0)
             glFinish();
-        glDrawElements(GL_TRIANGLES, std::min(sliceIndices, uploadedIndexCount - first),
-                       GL_UNSIGNED_INT, reinterpret_cast<const void *>(qintptr(first) * 4));
+        // From the list itself, or at an offset into the bound index buffer.
+        const void *indices =
+            drawsFromLists ? static_cast<const void *>(uploadedIndices.constData() + slice.first)
+                           : reinterpret_cast<const void *>(qintptr(slice.byteOffset()));
+        glDrawElements(GL_TRIANGLES, slice.count, GL_UNSIGNED_INT, indices);
     }
-    indexBuffer.release();
+    if (!drawsFromLists)
+        indexBuffer.release();
 }
 
 void GLWidget::paintPointSets()

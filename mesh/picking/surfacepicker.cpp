@@ -10,25 +10,14 @@ SurfacePicker::~SurfacePicker()
     drop();
 }
 
-bool SurfacePicker::Geometry::operator==(const Geometry &other) const
-{
-    return mesh == other.mesh && generation == other.generation && vertices == other.vertices &&
-           indices == other.indices;
-}
-
-SurfacePicker::Geometry SurfacePicker::geometryOf(const Mesh &mesh)
-{
-    return {&mesh, mesh.geometryGeneration, mesh.vertices.constData(), mesh.indices.constData()};
-}
-
 void SurfacePicker::prepare(const Mesh &mesh)
 {
-    if (geometryOf(mesh) == geometry) {
+    if (GeometryIdentity::of(mesh) == geometry) {
         takeFinishedBuild();
         return;
     }
     drop();
-    geometry = geometryOf(mesh);
+    geometry = GeometryIdentity::of(mesh);
     if (mesh.triangleCount() == 0)
         return;
     // The lists are copied here, in the thread that owns them: the copies share their data, and

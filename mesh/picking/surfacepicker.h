@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mesh/geometryidentity.h"
 #include "mesh/picking/raycast.h"
 #include "mesh/picking/triangleindex.h"
 
@@ -39,24 +40,12 @@ public:
     void waitForIndex();
 
 private:
-    // Which geometry an index is for. Its lists are shared with the index, so while that lives
-    // their data cannot move elsewhere unnoticed: a change in place detaches them.
-    struct Geometry
-    {
-        const Mesh *mesh = nullptr;
-        quint64 generation = 0;
-        const QVector3D *vertices = nullptr;
-        const int *indices = nullptr;
-
-        bool operator==(const Geometry &other) const;
-    };
-    static Geometry geometryOf(const Mesh &mesh);
     void takeFinishedBuild();
     // Waits for the worker, if there is one, and takes what it built.
     void join();
     void drop();
 
-    Geometry geometry; // of `index` or the build under way
+    GeometryIdentity geometry; // of `index` or the build under way; the index shares its lists
     std::unique_ptr<TriangleIndex> index;
     std::thread worker;
     std::unique_ptr<TriangleIndex> built; // written by the worker, read once it is joined

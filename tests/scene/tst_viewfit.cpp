@@ -54,20 +54,25 @@ void TestViewFit::enclosingRadiusOfTinyAndHugeMeshes_data()
     QTest::newRow("a temple in millimetres") << 2e4f;
 }
 
-// The farthest vertex from the origin after the artefact transformation, at any scale.
+// The sphere about the world origin that holds the artefact's bounding sphere, at any scale: the
+// bounding sphere itself where the artefact is centred at the origin.
 void TestViewFit::enclosingRadiusOfTinyAndHugeMeshes()
 {
     QFETCH(float, scale);
 
-    const QList<QVector3D> vertices = {QVector3D(1, 0, 0) * scale, QVector3D(0, 2, 0) * scale,
-                                       QVector3D(-1, -1, 3) * scale};
-    QMatrix4x4 placement;
-    placement.translate(QVector3D(0, 0, -3) * scale);
-    placement.rotate(90, 0, 1, 0);
-    QCOMPARE(float(enclosingRadius(vertices, QMatrix4x4())), float(std::sqrt(11.0)) * scale);
-    // (1, 0, 0) turns to (0, 0, -1), then moves to (0, 0, -4): the farthest now.
-    QCOMPARE(float(enclosingRadius(vertices, placement)), 4 * scale);
-    QCOMPARE(enclosingRadius({}, placement), 0.0);
+    const QVector3D centre = QVector3D(3, 0, 4) * scale;
+    const double radius = 2.0 * scale;
+    QCOMPARE(float(enclosingRadius(centre, radius, QMatrix4x4())), 7 * scale);
+    QMatrix4x4 centred;
+    centred.rotate(90, 0, 1, 0);
+    centred.translate(-centre);
+    QCOMPARE(float(enclosingRadius(centre, radius, centred)), 2 * scale);
+    // Placed elsewhere, (3, 0, 4) turns to (4, 0, -3) and moves to (4, 0, -4).
+    QMatrix4x4 placed;
+    placed.translate(QVector3D(0, 0, -1) * scale);
+    placed.rotate(90, 0, 1, 0);
+    QCOMPARE(float(enclosingRadius(centre, radius, placed)), (std::sqrt(32.0f) + 2) * scale);
+    QCOMPARE(enclosingRadius(QVector3D(), 0, placed), double(scale));
     QCOMPARE(fittingDistance(0, QSize(800, 600)), 0.0);
 }
 
