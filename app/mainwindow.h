@@ -161,7 +161,7 @@ private:
     QByteArray savedSettings; // as of the last Open or Save, for the question about unsaved work
     RecentFilesMenu *recentFiles = nullptr; // owned by the File menu
     WindowTitle *title = nullptr;           // owned by the window
-    QString meshFileName;     // the file name of the mesh shown, which Save records
+    QString meshFileName;                   // the file name of the mesh shown, which Save records
     // Fingerprint of the settings file as this session last read or wrote it; empty when none.
     QByteArray knownSettingsFile;
     QString settingsOwner; // the other mesh the settings file was saved for, if any

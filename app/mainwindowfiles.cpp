@@ -199,11 +199,9 @@ QString MainWindow::showOpenedMesh(const QString &fileName, bool atStartUp)
         break;
     }
     // Settings of another mesh state nothing about this one until the user takes them.
-    const QString note = takeOpenedUnit(fileName, settingsOwner.isEmpty() &&
-                                                          read.status ==
-                                                              SettingsFileRead::Status::Read
-                                                      ? read.settings.lengthUnit
-                                                      : std::nullopt);
+    const bool applied = read.status == SettingsFileRead::Status::Read && settingsOwner.isEmpty();
+    const QString note =
+        takeOpenedUnit(fileName, applied ? read.settings.lengthUnit : std::nullopt);
     // The settings hold no placement of the artefact, so every mesh starts centred, turning about
     // its own centre.
     glWidget->artefactMatrix = centringMatrix(mesh);
