@@ -3,6 +3,7 @@
 #include "app/about.h"
 #include "app/meshinfo.h"
 #include "app/pointediting.h"
+#include "app/readoptions.h"
 #include "app/recentfiles.h"
 #include "app/windowtitle.h"
 #include "files/meshfile.h"
@@ -24,11 +25,13 @@ MainWindow::MainWindow(Mesh &shownMesh, const QString &meshFile, QWidget *parent
     glWidget = new GLWidget(mesh, this);
     ui->horizontalLayout_4->addWidget(glWidget);
 
-    const StartupMesh startup = loadStartupMesh(mesh, meshFile);
+    const StartupMesh startup = loadStartupMesh(mesh, meshFile, rememberedReadOptions());
     basePath = startup.basePath;
 
     setUpPointEditing();
     setUpFileHandling();
+    setUpReadOptions();
+    setUpPointSize();
     connect(glWidget, &GLWidget::glWidgetInitialised, this, &MainWindow::updateLightComboBox);
     connect(glWidget, &GLWidget::annotationSelected, this, &MainWindow::currentAnnotationChanged);
 
@@ -50,7 +53,11 @@ MainWindow::~MainWindow() = default;
 void MainWindow::updateInfoGroup()
 {
     const MeshInfo info = meshInfo(mesh, glWidget->artefactMatrix);
-    ui->label_infoTriangle_2->setText(QString::number(info.triangles));
+    // A point cloud counts its points, where a mesh counts its triangles.
+    const bool cloud = mesh.isPointCloud();
+    ui->label_infoTriangle->setText(cloud ? tr("Points:") : tr("Triangles:"));
+    ui->label_infoTriangle_2->setText(
+        QString::number(cloud ? mesh.vertices.size() : info.triangles));
     ui->label_infoHeight_2->setText(formatLength(info.height));
     ui->label_infoWidth_2->setText(formatLength(info.width));
     ui->label_infoDepth_2->setText(formatLength(info.depth));
@@ -62,6 +69,7 @@ void MainWindow::initialise()
     pointEditing->clear();
     pointEditing->setState({{freshCurrentSet()}, -1});
     updateInfoGroup();
+    showSurfaceTools();
     ui->checkBox_lightingSwitch->setChecked(true);
     ui->checkBox_vertexColors->setChecked(false);
     ui->checkBox_annotations->setChecked(false);

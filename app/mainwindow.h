@@ -148,6 +148,10 @@ private:
     void showError(const QString &text);
     // Says in the status bar what was written where.
     void reportWritten(const QString &message);
+    // Adds to what the status bar says about the mesh just opened.
+    void addStatusNote(const QString &note);
+    // Options > Join STL corners, for the reads to come.
+    void setUpReadOptions();
 
     QByteArray savedSettings; // as of the last Open or Save, for the question about unsaved work
     RecentFilesMenu *recentFiles = nullptr; // owned by the File menu
@@ -159,6 +163,10 @@ private:
     Light &selectedLight();
     void showParameterSliders();
     void showEnhancement();
+    // The point size slider, added to the panel below the colour switch.
+    void setUpPointSize();
+    // Enhancements for a surface, the point size for a point cloud.
+    void showSurfaceTools();
 
     // Point sets
     void setUpPointEditing();

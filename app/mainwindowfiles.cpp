@@ -3,6 +3,7 @@
 
 #include "app/loadprogressdialog.h"
 #include "app/mainwindow.h"
+#include "app/readoptions.h"
 #include "app/recentfiles.h"
 #include "app/settingsbinding.h"
 #include "app/windowmemory.h"
@@ -52,6 +53,28 @@ void MainWindow::setUpFileHandling()
     connect(recentFiles, &RecentFilesMenu::chosen, this, &MainWindow::openRecentFile);
     title = new WindowTitle(*this, *glWidget, [this] { return hasUnsavedWork(); });
     setAcceptDrops(true);
+    connect(glWidget, &GLWidget::texturesScaledDown, this, [this](const QStringList &warnings) {
+        addStatusNote(warnings.join(QLatin1String("; ")));
+    });
+}
+
+void MainWindow::setUpReadOptions()
+{
+    auto *join = new QAction(tr("Join STL corners"), this);
+    join->setObjectName(QStringLiteral("actionJoinStlCorners"));
+    join->setCheckable(true);
+    join->setToolTip(tr("When an STL file opens, make its triangles share the corners at one "
+                        "position, so that it is shaded smoothly and the Visual Enhancements see "
+                        "its edges"));
+    join->setChecked(rememberedReadOptions().joinStlCorners);
+    meshLoader->setOptions(rememberedReadOptions());
+    connect(join, &QAction::toggled, this, [this](bool checked) {
+        MeshReadOptions options;
+        options.joinStlCorners = checked;
+        rememberReadOptions(options);
+        meshLoader->setOptions(options);
+    });
+    ui->menuEinstellungen->addAction(join);
 }
 
 void MainWindow::on_actionOpen_triggered()
@@ -123,15 +146,16 @@ void MainWindow::meshRead()
                   QLatin1Char('\n') + loaded.error);
         return;
     }
-    mesh.takeGeometry(loaded.mesh);
-    showOpenedMesh(loaded.fileName, false);
-    recentFiles->add(loaded.fileName);
-    // The mesh is usable, so no box: what the reader left out stays in sight until the next Open.
+    // The mesh is usable, so no box: what the reader left out stays in sight until the next Open,
+    // with what the view adds while it shows the mesh.
     if (loaded.warnings.isEmpty())
         statusBar()->clearMessage();
     else
         statusBar()->showMessage(tr("%1: %2").arg(QFileInfo(loaded.fileName).fileName(),
                                                   loaded.warnings.join(QLatin1String("; "))));
+    mesh.takeGeometry(loaded.mesh);
+    showOpenedMesh(loaded.fileName, false);
+    recentFiles->add(loaded.fileName);
 }
 
 void MainWindow::showOpenedMesh(const QString &fileName, bool atStartUp)
@@ -165,6 +189,8 @@ void MainWindow::showOpenedMesh(const QString &fileName, bool atStartUp)
     // its own centre.
     glWidget->artefactMatrix = centringMatrix(mesh);
     updateInfoGroup();
+    if (mesh.isPointCloud())
+        addStatusNote(tr("A point cloud: the Visual Enhancements need a surface."));
     glWidget->fillBuffers();
     glWidget->updateGL();
     savedSettings = settingsNow();
@@ -243,6 +269,12 @@ void MainWindow::showError(const QString &text)
 void MainWindow::reportWritten(const QString &message)
 {
     statusBar()->showMessage(message, writtenMessageTime);
+}
+
+void MainWindow::addStatusNote(const QString &note)
+{
+    const QString shown = statusBar()->currentMessage();
+    statusBar()->showMessage(shown.isEmpty() ? note : shown + QLatin1String("; ") + note);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -17,9 +17,21 @@ QStringList meshFileSuffixes();
 // read.
 MeshReadResult readMeshFile(const QString &fileName, ReadProgress *progress = nullptr);
 
+// How the user wants files read, the same for every file.
+struct MeshReadOptions
+{
+    // An STL file's triangles share the corners at one position, so that they are shaded
+    // smoothly and the enhancements see edges; the triangles stay the same.
+    bool joinStlCorners = false;
+};
+
+// What a successful read of the file becomes under the options.
+void applyReadOptions(MeshReadResult &result, const QString &fileName,
+                      const MeshReadOptions &options);
+
 // Reads a mesh file into `mesh`. 0 on success, 1 on failure (the mesh then is unchanged);
 // messages go to standard error.
-int loadMeshFile(Mesh &mesh, const QString &fileName);
+int loadMeshFile(Mesh &mesh, const QString &fileName, const MeshReadOptions &options = {});
 
 // Directory, "/" and base name (up to the first ".") of a mesh file: where its settings live.
 QString basePathOf(const QString &fileName);
@@ -33,7 +45,8 @@ struct StartupMesh
     bool centre = false; // a named mesh is centred as the Open command centres it
     QString fileName;    // the file read, empty when none was
 };
-StartupMesh loadStartupMesh(Mesh &mesh, const QString &meshFile);
+StartupMesh loadStartupMesh(Mesh &mesh, const QString &meshFile,
+                            const MeshReadOptions &options = {});
 
 // The artefact transformation that puts the mesh's centre at the world origin, unrotated.
 QMatrix4x4 centringMatrix(const Mesh &mesh);

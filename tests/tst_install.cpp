@@ -153,7 +153,9 @@ void TestInstall::desktopEntryOpensMeshes()
 
     const QStringList types =
         desktopEntry.value(QStringLiteral("MimeType")).split(';', Qt::SkipEmptyParts);
-    QCOMPARE(types, (QStringList{QStringLiteral("model/x-ply"), QStringLiteral("model/stl")}));
+    QCOMPARE(types, (QStringList{QStringLiteral("model/x-ply"), QStringLiteral("model/stl"),
+                                 QStringLiteral("model/obj"), QStringLiteral("model/gltf+json"),
+                                 QStringLiteral("model/gltf-binary")}));
     for (const QString &type : types)
         QVERIFY2(QMimeDatabase().mimeTypeForName(type).isValid(), qPrintable(type));
 }
@@ -241,6 +243,12 @@ void TestInstall::fileTypes_data()
     row("text that starts with ply", "notes", "plywood, 4 mm\n", "text/plain");
     row("binary stl", "part.stl", QByteArray(84, '\0'), "model/stl");
     row("ascii stl", "PART.STL", "solid part\nendsolid part\n", "model/stl");
+    // An OBJ file need not name a material library, which would tell it by its content.
+    row("obj", "scan.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", "model/obj");
+    row("obj with materials", "Scan.OBJ", "# scan\nmtllib scan.mtl\nv 0 0 0\n", "model/obj");
+    row("gltf", "scan.gltf", "{\"asset\": {\"version\": \"2.0\"}}\n", "model/gltf+json");
+    row("glb", "scan.glb", QByteArray("glTF\x02\0\0\0", 8), "model/gltf-binary");
+    row("glb without suffix", "scan-glb", QByteArray("glTF\x02\0\0\0", 8), "model/gltf-binary");
 }
 
 void TestInstall::fileTypes()

@@ -14,8 +14,11 @@
 #include "view/glwidget.h"
 #include "windowchild.h"
 
+#include <QComboBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QListView>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSettings>
@@ -104,6 +107,8 @@ private slots:
     void readerWarningsShowInTheStatusBar();
     void meshOnTheCommandLine_data();
     void meshOnTheCommandLine();
+    void pointCloudOpens();
+    void joinStlCornersThroughTheMenu();
 
     void saveQuestion_data();
     void saveQuestion();
@@ -543,6 +548,72 @@ void TestMainWindowFiles::meshOnTheCommandLine()
     // What was opened counts as saved.
     child<QAction>(window, "actionClose")->trigger();
     QCOMPARE(scripted->asked.size(), boxes.size());
+}
+
+// A PLY of points without faces: the Information box counts its points and the status bar says
+// why the Visual Enhancements are off; a mesh opened next counts its triangles again.
+void TestMainWindowFiles::pointCloudOpens()
+{
+    MeshGeometry cloud;
+    cloud.vertices = {{0, 0, 0}, {10, 0, 0}, {0, 20, 0}};
+    MainWindow &window = makeWindow();
+    open(window, writeMesh(QStringLiteral("statue.ply"), cloud));
+    QVERIFY(windowMesh.isPointCloud());
+    QCOMPARE(child<QLabel>(window, "label_infoTriangle")->text(), QStringLiteral("Points:"));
+    QCOMPARE(child<QLabel>(window, "label_infoTriangle_2")->text(), QStringLiteral("3"));
+    QCOMPARE(window.statusBar()->currentMessage(),
+             QStringLiteral("A point cloud: the Visual Enhancements need a surface."));
+    QVERIFY(!child<QComboBox>(window, "comboBox_enhance")->isEnabled());
+
+    open(window, writeMesh(QStringLiteral("bust.ply"), tetrahedron));
+    QCOMPARE(child<QLabel>(window, "label_infoTriangle")->text(), QStringLiteral("Triangles:"));
+    QCOMPARE(child<QLabel>(window, "label_infoTriangle_2")->text(), QStringLiteral("4"));
+    QCOMPARE(window.statusBar()->currentMessage(), QString());
+    QVERIFY(child<QComboBox>(window, "comboBox_enhance")->isEnabled());
+}
+
+// Off at first; checked, it joins the corners of the STL files opened from then on, and the next
+// window starts with it checked. The triangles, and the point a click picks, stay the same.
+void TestMainWindowFiles::joinStlCornersThroughTheMenu()
+{
+    const QString stl =
+        writeMesh(QStringLiteral("bust.stl"), tetrahedron, MeshFileFormat::StlBinary);
+    MainWindow &window = makeWindow();
+    QAction *join = child<QAction>(window, "actionJoinStlCorners");
+    QVERIFY(child<QMenu>(window, "menuEinstellungen")->actions().contains(join));
+    QVERIFY(join->isCheckable());
+    QVERIFY(!join->isChecked());
+    showSmall(window);
+
+    const auto corners = [this] {
+        QList<QVector3D> positions;
+        for (const int index : std::as_const(windowMesh.indices))
+            positions << windowMesh.vertices[index];
+        return positions;
+    };
+    const QPoint middle(window.glWidget->width() / 2, window.glWidget->height() / 2);
+    QVector3D apartPick, joinedPick;
+    open(window, stl);
+    QCOMPARE(windowMesh.vertices.size(), 12);
+    const QList<QVector3D> apart = corners();
+    QVERIFY(window.glWidget->pickSurfacePoint(middle.x(), middle.y(), &apartPick));
+
+    join->trigger();
+    open(window, stl);
+    QCOMPARE(windowMesh.vertices.size(), 4);
+    QCOMPARE(corners(), apart);
+    QVERIFY(window.glWidget->pickSurfacePoint(middle.x(), middle.y(), &joinedPick));
+    QCOMPARE(joinedPick, apartPick);
+
+    // A PLY file keeps its vertices as they are.
+    MeshGeometry separate;
+    separate.vertices = {{0, 0, 0}, {5, 0, 0}, {0, 5, 0}, {0, 0, 0}, {0, 5, 0}, {-5, 0, 0}};
+    separate.indices = {0, 1, 2, 3, 4, 5};
+    open(window, writeMesh(QStringLiteral("separate.ply"), separate));
+    QCOMPARE(windowMesh.vertices.size(), 6);
+
+    testedWindow.reset();
+    QVERIFY(child<QAction>(makeWindow(), "actionJoinStlCorners")->isChecked());
 }
 
 void TestMainWindowFiles::saveQuestion_data()

@@ -148,20 +148,24 @@ void GLWidget::initializeGL()
     // at two million triangles); a GPU gives them for free.
     multisampling = !isSoftwareRenderer(reinterpret_cast<const char *>(glGetString(GL_RENDERER)));
 
+    const QByteArray textured = "#define TEXTURED";
     const struct
     {
         std::optional<QOpenGLShaderProgram> &program;
         const char *name;
-    } programs[] = {{lightingProgram, "lighting"},
-                    {coloringProgram, "coloring"},
-                    {singleColorProgram, "singleColor"}};
+        QByteArray defines;
+    } programs[] = {{lightingProgram, "lighting", {}},
+                    {coloringProgram, "coloring", {}},
+                    {singleColorProgram, "singleColor", {}},
+                    {texturedLightingProgram, "lighting", textured},
+                    {texturedColoringProgram, "coloring", textured}};
     QStringList broken;
     for (const auto &entry : programs) {
         entry.program.emplace();
         const QString name = QString::fromLatin1(entry.name);
         if (!buildProgram(*entry.program, QStringLiteral(":/%1VertexShader.vsh").arg(name),
-                          QStringLiteral(":/%1FragmentShader.fsh").arg(name)))
-            broken << name;
+                          QStringLiteral(":/%1FragmentShader.fsh").arg(name), entry.defines))
+            broken << (entry.defines.isEmpty() ? name : QStringLiteral("textured ") + name);
     }
     if (!broken.isEmpty()) {
         problem = tr("the shader programs %1 could not be built (see the messages above)")
@@ -184,13 +188,16 @@ void GLWidget::releaseGL()
     if (!context())
         return;
     makeCurrent();
-    for (QOpenGLBuffer *buffer : {&vertexBuffer, &colorBuffer, &normalBuffer, &indexBuffer,
-                                  &markerVertexBuffer, &markerOnColorBuffer, &markerOffColorBuffer})
+    for (QOpenGLBuffer *buffer :
+         {&vertexBuffer, &colorBuffer, &normalBuffer, &indexBuffer, &texCoordBuffer,
+          &markerVertexBuffer, &markerOnColorBuffer, &markerOffColorBuffer})
         buffer->destroy();
+    gpuMaterials.release(*this);
+    uploadedMaterialRanges = {};
     multisampleFramebuffer.reset();
-    lightingProgram.reset();
-    coloringProgram.reset();
-    singleColorProgram.reset();
+    for (auto *program : {&lightingProgram, &coloringProgram, &singleColorProgram,
+                          &texturedLightingProgram, &texturedColoringProgram})
+        program->reset();
     uploadedIndexCount = 0;
     uploadedMarkerVertexCount = 0;
     problem = tr("the view's OpenGL context is gone");

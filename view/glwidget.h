@@ -2,6 +2,7 @@
 
 #include "mesh/picking/surfacepicker.h"
 #include "scene/light.h"
+#include "view/gpumaterials.h"
 
 #include <QList>
 #include <QMatrix4x4>
@@ -61,11 +62,12 @@ public:
 
     bool shiftPressed = false;
     bool lighting = true;
-    bool vertexColors = false;
+    bool vertexColors = false; // the scan's own colours: its texture or vertex colours
     int enhancementMode = 0;
     std::array<EnhancementParameters, 4> enhancementParameters{};
     bool paintAnnotations = false;
-    QMatrix4x4 artefactMatrix;        // not touched by initialise()
+    int pointSize = 3;         // pixels, of a point cloud's points; not touched by initialise()
+    QMatrix4x4 artefactMatrix; // not touched by initialise()
     double camVerticalRotation = 0;   // degrees, within [-90, 90]
     double camHorizontalRotation = 0; // degrees, within [0, 360)
     double camDistanceToOrigin = 150;
@@ -85,10 +87,14 @@ public:
     std::optional<QOpenGLShaderProgram> lightingProgram;
     std::optional<QOpenGLShaderProgram> coloringProgram;
     std::optional<QOpenGLShaderProgram> singleColorProgram;
+    // The lighting and coloring programs once more, times the material's colour and texture.
+    std::optional<QOpenGLShaderProgram> texturedLightingProgram;
+    std::optional<QOpenGLShaderProgram> texturedColoringProgram;
     QOpenGLBuffer vertexBuffer;
     QOpenGLBuffer colorBuffer;
     QOpenGLBuffer normalBuffer;
     QOpenGLBuffer indexBuffer{QOpenGLBuffer::IndexBuffer};
+    QOpenGLBuffer texCoordBuffer; // two floats per vertex; none without texture coordinates
     QOpenGLBuffer markerVertexBuffer;
     QOpenGLBuffer markerOnColorBuffer;
     QOpenGLBuffer markerOffColorBuffer;
@@ -118,6 +124,9 @@ signals:
     void pointAdded();
     // The left button was released after a drag that moved points of the current set.
     void pointsDragged();
+    // Textures of the mesh just uploaded were too large for the GL implementation; one warning
+    // for each.
+    void texturesScaledDown(const QStringList &warnings);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -134,6 +143,8 @@ private:
     // The surface under a window position, as the last frame showed it; the point in mesh
     // coordinates.
     std::optional<SurfaceHit> surfaceHit(const QPoint &position);
+    // The same on a point cloud: the point picked there, within the grab radius.
+    std::optional<SurfaceHit> cloudHit(const QPoint &position);
     std::optional<QVector3D> meshPointUnder(const QPoint &position);
     bool pressLeftButton(const QPoint &position);
     // Moves point i of the current set; false when it was there already.
@@ -142,7 +153,8 @@ private:
     void releaseGL();
     void uploadMesh();
     void uploadColors();
-    void writeColors(); // into the bound colour buffer, which holds one colour per vertex
+    void uploadMaterials(); // texture coordinates, material colours and textures
+    void writeColors();     // into the bound colour buffer, which holds one colour per vertex
     void uploadMarkers();
     void recreateBuffer(QOpenGLBuffer &buffer, const void *contents, qsizetype bytes);
 
@@ -152,7 +164,11 @@ private:
     void paintLitMesh();
     void paintLightMarkers();
     void paintUnlitMesh();
-    void drawMeshTriangles();
+    // With the program bound and its attributes sourced, except the texture coordinates.
+    void drawMesh(QOpenGLShaderProgram &program);
+    void drawInSlices(GLenum mode, int first, int count, bool indexed);
+    // Whether the mesh is drawn with its materials' colours and textures.
+    bool drawsMaterials() const;
     void paintPointSets();
     void paintLabelOverlay();
 
@@ -164,4 +180,9 @@ private:
     qsizetype uploadedVertexCount = 0;
     quint64 uploadedGeometryGeneration = 0;
     int uploadedMarkerVertexCount = 0;
+    bool uploadedVertexColors = false; // what the colour buffer holds
+    bool uploadedPoints = false;       // a point cloud, drawn as points
+    bool uploadedNormals = false;      // normals to light by: a cloud may have none
+    QList<MaterialRange> uploadedMaterialRanges;
+    GpuMaterials gpuMaterials;
 };

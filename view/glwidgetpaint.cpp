@@ -53,7 +53,13 @@ void GLWidget::paintGL()
     viewMatrix = camera.view;
 
     if (lighting) {
-        paintLitMesh();
+        for (Light &light : lights)
+            placeLight(light);
+        // A cloud without normals has nothing to light: it shows its colours as they are.
+        if (uploadedNormals)
+            paintLitMesh();
+        else
+            paintUnlitMesh();
         paintLightMarkers();
     } else {
         paintUnlitMesh();
@@ -114,10 +120,7 @@ void GLWidget::paintBackground()
 
 void GLWidget::paintLitMesh()
 {
-    for (Light &light : lights)
-        placeLight(light);
-
-    QOpenGLShaderProgram &program = *lightingProgram;
+    QOpenGLShaderProgram &program = drawsMaterials() ? *texturedLightingProgram : *lightingProgram;
     program.bind();
     const QMatrix4x4 modelView = viewMatrix * artefactMatrix;
     program.setUniformValue("mvpMatrix", projectionMatrix * modelView);
@@ -140,7 +143,7 @@ void GLWidget::paintLitMesh()
     sourceAttribute(program, "vertex", vertexBuffer);
     sourceAttribute(program, "color", colorBuffer);
     sourceAttribute(program, "normal", normalBuffer);
-    drawMeshTriangles();
+    drawMesh(program);
     program.disableAttributeArray("normal");
     program.disableAttributeArray("color");
     program.disableAttributeArray("vertex");
@@ -168,31 +171,67 @@ void GLWidget::paintLightMarkers()
 
 void GLWidget::paintUnlitMesh()
 {
-    QOpenGLShaderProgram &program = *coloringProgram;
+    QOpenGLShaderProgram &program = drawsMaterials() ? *texturedColoringProgram : *coloringProgram;
     program.bind();
     program.setUniformValue("mvpMatrix", modelViewProjection());
     sourceAttribute(program, "vertex", vertexBuffer);
     sourceAttribute(program, "color", colorBuffer);
-    drawMeshTriangles();
+    drawMesh(program);
     program.disableAttributeArray("color");
     program.disableAttributeArray("vertex");
     program.release();
 }
 
-void GLWidget::drawMeshTriangles()
+bool GLWidget::drawsMaterials() const
+{
+    return uploadedVertexColors && !uploadedMaterialRanges.isEmpty();
+}
+
+void GLWidget::drawMesh(QOpenGLShaderProgram &program)
+{
+    if (uploadedPoints) {
+        glPointSize(GLfloat(pointSize));
+        drawInSlices(GL_POINTS, 0, int(uploadedVertexCount), false);
+        return;
+    }
+    indexBuffer.bind();
+    if (!drawsMaterials()) {
+        drawInSlices(GL_TRIANGLES, 0, uploadedIndexCount, true);
+    } else {
+        if (texCoordBuffer.isCreated()) {
+            texCoordBuffer.bind();
+            program.setAttributeBuffer("texCoord", GL_FLOAT, 0, 2);
+            program.enableAttributeArray("texCoord");
+            texCoordBuffer.release();
+        } else {
+            program.setAttributeValue("texCoord", 0.0f, 0.0f);
+        }
+        for (const MaterialRange &range : std::as_const(uploadedMaterialRanges)) {
+            gpuMaterials.use(*this, program, range.material);
+            drawInSlices(GL_TRIANGLES, 3 * range.firstTriangle, 3 * range.triangleCount, true);
+        }
+        program.disableAttributeArray("texCoord");
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    indexBuffer.release();
+}
+
+void GLWidget::drawInSlices(GLenum mode, int first, int count, bool indexed)
 {
     // Large meshes go in slices, each finished before the next is sent: a software rasteriser
     // otherwise queues the binned triangles of the whole mesh at once, several hundred bytes each
     // with multisampling, which would cost more memory than the mesh and its buffers together.
-    constexpr int sliceIndices = 3 << 18;
-    indexBuffer.bind();
-    for (int first = 0; first < uploadedIndexCount; first += sliceIndices) {
-        if (first > 0)
+    constexpr int slice = 3 << 18;
+    for (int start = first; start < first + count; start += slice) {
+        if (start > first)
             glFinish();
-        glDrawElements(GL_TRIANGLES, std::min(sliceIndices, uploadedIndexCount - first),
-                       GL_UNSIGNED_INT, reinterpret_cast<const void *>(qintptr(first) * 4));
+        const int n = std::min(slice, first + count - start);
+        if (indexed)
+            glDrawElements(mode, n, GL_UNSIGNED_INT,
+                           reinterpret_cast<const void *>(qintptr(start) * 4));
+        else
+            glDrawArrays(mode, start, n);
     }
-    indexBuffer.release();
 }
 
 void GLWidget::paintPointSets()
