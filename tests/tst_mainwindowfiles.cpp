@@ -596,12 +596,17 @@ void TestMainWindowFiles::joinStlCornersThroughTheMenu()
     open(window, stl);
     QCOMPARE(windowMesh.vertices.size(), 12);
     const QList<QVector3D> apart = corners();
+    window.glWidget->grabFramebuffer(); // a frame sets the matrices that picking uses
     QVERIFY(window.glWidget->pickSurfacePoint(middle.x(), middle.y(), &apartPick));
+    const QMatrix4x4 placement = window.glWidget->artefactMatrix;
 
     join->trigger();
     open(window, stl);
     QCOMPARE(windowMesh.vertices.size(), 4);
     QCOMPARE(corners(), apart);
+    // Joining may move the centre, the mean of the vertices: placed alike, they show alike.
+    window.glWidget->artefactMatrix = placement;
+    window.glWidget->grabFramebuffer();
     QVERIFY(window.glWidget->pickSurfacePoint(middle.x(), middle.y(), &joinedPick));
     QCOMPARE(joinedPick, apartPick);
 

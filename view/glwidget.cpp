@@ -148,25 +148,9 @@ void GLWidget::initializeGL()
     // at two million triangles); a GPU gives them for free.
     multisampling = !isSoftwareRenderer(reinterpret_cast<const char *>(glGetString(GL_RENDERER)));
 
-    const QByteArray textured = "#define TEXTURED";
-    const struct
-    {
-        std::optional<QOpenGLShaderProgram> &program;
-        const char *name;
-        QByteArray defines;
-    } programs[] = {{lightingProgram, "lighting", {}},
-                    {coloringProgram, "coloring", {}},
-                    {singleColorProgram, "singleColor", {}},
-                    {texturedLightingProgram, "lighting", textured},
-                    {texturedColoringProgram, "coloring", textured}};
-    QStringList broken;
-    for (const auto &entry : programs) {
-        entry.program.emplace();
-        const QString name = QString::fromLatin1(entry.name);
-        if (!buildProgram(*entry.program, QStringLiteral(":/%1VertexShader.vsh").arg(name),
-                          QStringLiteral(":/%1FragmentShader.fsh").arg(name), entry.defines))
-            broken << (entry.defines.isEmpty() ? name : QStringLiteral("textured ") + name);
-    }
+    const QStringList broken = buildPrograms({{lightingProgram, "lighting", {}},
+                                              {coloringProgram, "coloring", {}},
+                                              {singleColorProgram, "singleColor", {}}});
     if (!broken.isEmpty()) {
         problem = tr("the shader programs %1 could not be built (see the messages above)")
                       .arg(broken.join(QStringLiteral(", ")));
@@ -175,6 +159,21 @@ void GLWidget::initializeGL()
 
     problem.clear();
     uploadMesh();
+}
+
+QStringList GLWidget::buildPrograms(std::initializer_list<ProgramSource> sources)
+{
+    QStringList broken;
+    for (const ProgramSource &source : sources) {
+        source.program.emplace();
+        const QString name = QString::fromLatin1(source.name);
+        if (!buildProgram(*source.program, QStringLiteral(":/%1VertexShader.vsh").arg(name),
+                          QStringLiteral(":/%1FragmentShader.fsh").arg(name), source.defines)) {
+            source.program.reset();
+            broken << name;
+        }
+    }
+    return broken;
 }
 
 void GLWidget::resizeGL(int width, int height)

@@ -17,6 +17,7 @@
 #include <QVector3D>
 
 #include <array>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -87,7 +88,8 @@ public:
     std::optional<QOpenGLShaderProgram> lightingProgram;
     std::optional<QOpenGLShaderProgram> coloringProgram;
     std::optional<QOpenGLShaderProgram> singleColorProgram;
-    // The lighting and coloring programs once more, times the material's colour and texture.
+    // The lighting and coloring programs once more, times the material's colour and texture; built
+    // with the first mesh that has materials.
     std::optional<QOpenGLShaderProgram> texturedLightingProgram;
     std::optional<QOpenGLShaderProgram> texturedColoringProgram;
     QOpenGLBuffer vertexBuffer;
@@ -149,6 +151,16 @@ private:
     bool pressLeftButton(const QPoint &position);
     // Moves point i of the current set; false when it was there already.
     bool movePoint(int i, const QVector3D &point);
+
+    struct ProgramSource
+    {
+        std::optional<QOpenGLShaderProgram> &program;
+        const char *name; // of the shader files
+        QByteArray defines;
+    };
+    // Builds the programs from their sources; returns the names of those that failed, which are
+    // left empty.
+    QStringList buildPrograms(std::initializer_list<ProgramSource> sources);
 
     void releaseGL();
     void uploadMesh();

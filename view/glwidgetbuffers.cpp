@@ -81,6 +81,17 @@ void GLWidget::uploadMaterials()
         texCoordBuffer.destroy();
     }
     uploadedMaterialRanges = mesh.materialRanges;
+    // Built when first needed: a mesh in vertex colours alone costs no time for them.
+    if (!uploadedMaterialRanges.isEmpty() && !texturedLightingProgram && !texturedColoringProgram) {
+        const QByteArray textured = "#define TEXTURED";
+        if (!buildPrograms({{texturedLightingProgram, "lighting", textured},
+                            {texturedColoringProgram, "coloring", textured}})
+                 .isEmpty()) {
+            // The messages went to standard error; the materials show their vertex colours.
+            texturedLightingProgram.reset();
+            texturedColoringProgram.reset();
+        }
+    }
     const QStringList warnings = gpuMaterials.upload(*this, mesh.materials);
     if (!warnings.isEmpty())
         emit texturesScaledDown(warnings);

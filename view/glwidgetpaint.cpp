@@ -184,7 +184,7 @@ void GLWidget::paintUnlitMesh()
 
 bool GLWidget::drawsMaterials() const
 {
-    return uploadedVertexColors && !uploadedMaterialRanges.isEmpty();
+    return uploadedVertexColors && !uploadedMaterialRanges.isEmpty() && texturedLightingProgram;
 }
 
 void GLWidget::drawMesh(QOpenGLShaderProgram &program)
