@@ -49,14 +49,13 @@ void TestCloudPick::picks_data()
 
     const QPointF centre(100, 50);
     const std::optional<qsizetype> none;
-    QTest::newRow("under the click") << QList<QVector3D>{{0, 0, 0}} << centre << 0.5
-                                     << std::optional<qsizetype>(0);
+    QTest::newRow("under the click")
+        << QList<QVector3D>{{0, 0, 0}} << centre << 0.5 << std::optional<qsizetype>(0);
     // 6.5 and 5 pixels to the right, 12 up; the nearest on screen wins, not the nearest in space.
-    QTest::newRow("nearest on screen")
-        << QList<QVector3D>{{13, 0, 0}, {20, 0, -100}, {0, 24, 0}} << centre << 0.5
-        << std::optional<qsizetype>(1);
-    QTest::newRow("beyond the radius") << QList<QVector3D>{{29, 0, 0}, {0, -29, 0}} << centre
-                                       << 0.5 << none;
+    QTest::newRow("nearest on screen") << QList<QVector3D>{{13, 0, 0}, {20, 0, -100}, {0, 24, 0}}
+                                       << centre << 0.5 << std::optional<qsizetype>(1);
+    QTest::newRow("beyond the radius")
+        << QList<QVector3D>{{29, 0, 0}, {0, -29, 0}} << centre << 0.5 << none;
     QTest::newRow("behind the camera") << QList<QVector3D>{{0, 0, 200}} << centre << 0.5 << none;
     QTest::newRow("nearer than the near plane")
         << QList<QVector3D>{{0, 0, 99.5f}} << centre << 0.5 << none;
@@ -67,11 +66,9 @@ void TestCloudPick::picks_data()
     // Both drawn over the click (4 pixels of radius): the one in front hides the other, though
     // the other lies nearer to the click.
     QTest::newRow("drawn over the click: the front one")
-        << QList<QVector3D>{{0, 0, -50}, {3, 0, 0}} << centre << 4.0
-        << std::optional<qsizetype>(1);
+        << QList<QVector3D>{{0, 0, -50}, {3, 0, 0}} << centre << 4.0 << std::optional<qsizetype>(1);
     QTest::newRow("small points: the nearer on screen")
-        << QList<QVector3D>{{0, 0, -50}, {3, 0, 0}} << centre << 0.5
-        << std::optional<qsizetype>(0);
+        << QList<QVector3D>{{0, 0, -50}, {3, 0, 0}} << centre << 0.5 << std::optional<qsizetype>(0);
     QTest::newRow("no points") << QList<QVector3D>{} << centre << 0.5 << none;
 }
 

@@ -49,7 +49,7 @@ private:
     QTemporaryDir dir;
     QTemporaryDir runtimeDir;
     QTemporaryDir configDir; // the user's settings of the program run
-    QString box; // an ASCII PLY box 40 wide, 60 high and 80 deep
+    QString box;             // an ASCII PLY box 40 wide, 60 high and 80 deep
 };
 
 TestCommandLine::Run TestCommandLine::run(const QStringList &arguments, bool withDisplay) const

@@ -806,7 +806,7 @@ void TestGLWidget::texturedBox()
     {
         QPoint pixel;
         QColor color;
-    } known[] = {{{100, 30}, sky},   {{80, 47}, sun},    {{119, 47}, sky},
+    } known[] = {{{100, 30}, sky},   {{80, 47}, sun},  {{119, 47}, sky},
                  {{100, 125}, land}, {{40, 15}, grey}, {{160, 135}, grey}};
     for (const auto &[pixel, color] : known)
         QVERIFY2(near(image.pixel(pixel), color, 12),
@@ -826,8 +826,7 @@ void TestGLWidget::pointCloud_data()
     // The point's colour (0.2, 0.4, 0.8), the flat colour (0.9, 0.5, 0.1); light 1 straight
     // ahead at 150 of 255, the others off.
     const QList<QVector3D> towardCamera = {{0, 0, 1}};
-    QTest::newRow("vertex colour, unlit")
-        << false << true << towardCamera << QColor(51, 102, 204);
+    QTest::newRow("vertex colour, unlit") << false << true << towardCamera << QColor(51, 102, 204);
     QTest::newRow("flat colour, unlit") << false << false << towardCamera << QColor(230, 128, 26);
     QTest::newRow("lit by its normal") << true << true << towardCamera << QColor(36, 72, 144);
     QTest::newRow("normal away from the light")
