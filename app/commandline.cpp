@@ -34,7 +34,7 @@ QList<QCommandLineOption> options()
 {
     return {
         {QStringLiteral("info"),
-         QStringLiteral("print triangle count and size of each FILE, no window")},
+         QStringLiteral("print the counts and size of each FILE, no window")},
         {QStringLiteral("screenshot"),
          QStringLiteral("save the view of MESH as FILE (PNG, JPEG or BMP) and exit"),
          QStringLiteral("FILE")},
@@ -107,7 +107,9 @@ QString helpTable(const QList<HelpRow> &rows)
         QStringLiteral(
             "Usage: orvanex [OPTION]... [MESH]\n"
             "  or:  orvanex --info FILE...\n"
-            "Show a 3D-scanned artefact in a window. MESH is a PLY or STL file; without it,\n"
+            "Show a 3D-scanned artefact in a window. MESH is a PLY, STL, OBJ (with its MTL\n"
+            "file and textures), glTF or GLB file, a mesh or a point cloud; the suffix\n"
+            "chooses the reader, and any other suffix is read as STL. Without MESH,\n"
             "input_klein.ply in the working directory. The settings saved beside MESH (its\n"
             "name with .xml) are applied, in the window and to --screenshot.\n"
             "\n"

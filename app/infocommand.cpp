@@ -1,6 +1,7 @@
 #include "app/infocommand.h"
 
 #include "app/meshinfo.h"
+#include "app/readoptions.h"
 #include "files/meshfile.h"
 #include "files/settingsfile.h"
 #include "mesh/mesh.h"
@@ -9,10 +10,11 @@
 
 int printMeshInfo(const QStringList &files, QTextStream &out)
 {
+    const MeshReadOptions options = rememberedReadOptions();
     int status = 0;
     for (const QString &file : files) {
         Mesh mesh;
-        if (loadMeshFile(mesh, file) != 0) {
+        if (loadMeshFile(mesh, file, options) != 0) {
             status = 1;
             continue;
         }
@@ -23,10 +25,13 @@ int printMeshInfo(const QStringList &files, QTextStream &out)
                                                        : std::nullopt);
         mesh.lengthUnit = opened.unit;
         const MeshInfo info = meshInfo(mesh, centringMatrix(mesh));
-        out << file << '\n'
-            << "  Triangles: " << info.triangles << '\n'
-            << "  Vertices: " << mesh.vertices.size() << '\n'
-            << "  Height: " << lengthText(info.height, mesh.lengthUnit) << '\n'
+        out << file << '\n';
+        if (mesh.isPointCloud())
+            out << "  Points: " << mesh.vertices.size() << '\n';
+        else
+            out << "  Triangles: " << info.triangles << '\n'
+                << "  Vertices: " << mesh.vertices.size() << '\n';
+        out << "  Height: " << lengthText(info.height, mesh.lengthUnit) << '\n'
             << "  Width: " << lengthText(info.width, mesh.lengthUnit) << '\n'
             << "  Depth: " << lengthText(info.depth, mesh.lengthUnit) << '\n'
             << "  Unit: " << unitKey(mesh.lengthUnit)

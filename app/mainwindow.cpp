@@ -3,6 +3,7 @@
 #include "app/about.h"
 #include "app/meshinfo.h"
 #include "app/pointediting.h"
+#include "app/readoptions.h"
 #include "app/recentfiles.h"
 #include "app/windowtitle.h"
 #include "files/meshfile.h"
@@ -25,18 +26,20 @@ MainWindow::MainWindow(Mesh &shownMesh, const QString &meshFile, QWidget *parent
     glWidget = new GLWidget(mesh, this);
     ui->horizontalLayout_4->addWidget(glWidget);
 
-    const StartupMesh startup = loadStartupMesh(mesh, meshFile);
+    const StartupMesh startup = loadStartupMesh(mesh, meshFile, rememberedReadOptions());
     basePath = startup.basePath;
 
     setUpPointEditing();
     setUpFileHandling();
     setUpUnitChooser();
+    setUpReadOptions();
+    setUpPointSize();
     connect(glWidget, &GLWidget::glWidgetInitialised, this, &MainWindow::updateLightComboBox);
     connect(glWidget, &GLWidget::annotationSelected, this, &MainWindow::currentAnnotationChanged);
 
     if (startup.centre) {
         // The start-up mesh opens as the Open command opens it, with its settings.
-        statusBar()->showMessage(showOpenedMesh(startup.fileName, true));
+        showOpenedMesh(startup.fileName, true);
         if (startup.loaded && !meshFile.isEmpty())
             recentFiles->add(meshFile);
     } else {
@@ -52,7 +55,11 @@ MainWindow::~MainWindow() = default;
 void MainWindow::updateInfoGroup()
 {
     const MeshInfo info = meshInfo(mesh, glWidget->artefactMatrix);
-    ui->label_infoTriangle_2->setText(QString::number(info.triangles));
+    // A point cloud counts its points, where a mesh counts its triangles.
+    const bool cloud = mesh.isPointCloud();
+    ui->label_infoTriangle->setText(cloud ? tr("Points:") : tr("Triangles:"));
+    ui->label_infoTriangle_2->setText(
+        QString::number(cloud ? mesh.vertices.size() : info.triangles));
     ui->label_infoHeight_2->setText(lengthText(info.height, mesh.lengthUnit));
     ui->label_infoWidth_2->setText(lengthText(info.width, mesh.lengthUnit));
     ui->label_infoDepth_2->setText(lengthText(info.depth, mesh.lengthUnit));
@@ -64,6 +71,7 @@ void MainWindow::initialise()
     pointEditing->clear();
     pointEditing->setState({{freshCurrentSet()}, -1});
     updateInfoGroup();
+    showSurfaceTools();
     ui->checkBox_lightingSwitch->setChecked(true);
     ui->checkBox_vertexColors->setChecked(false);
     ui->checkBox_annotations->setChecked(false);

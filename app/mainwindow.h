@@ -138,8 +138,8 @@ private:
     // Takes over the mesh the loader read, or says why it could not be read.
     void meshRead();
     // The Open command's steps after the read, the mesh being in place: reset, settings, refresh.
-    // Returns a note for the status bar about what it assumed, if anything.
-    QString showOpenedMesh(const QString &fileName, bool atStartUp);
+    // Notes in the status bar what it assumed, if anything.
+    void showOpenedMesh(const QString &fileName, bool atStartUp);
     // Settings saved for another mesh (named `owner`) apply only when the user agrees.
     bool mayApplyOtherMeshSettings(const QString &settingsFile, const QString &owner);
     // The Save command; false when nothing was written.
@@ -157,6 +157,10 @@ private:
     void showError(const QString &text);
     // Says in the status bar what was written where.
     void reportWritten(const QString &message);
+    // Adds to what the status bar says about the mesh just opened.
+    void addStatusNote(const QString &note);
+    // Options > Join STL corners, for the reads to come.
+    void setUpReadOptions();
 
     QByteArray savedSettings; // as of the last Open or Save, for the question about unsaved work
     RecentFilesMenu *recentFiles = nullptr; // owned by the File menu
@@ -183,6 +187,11 @@ private:
     // a note for the status bar when the guess is not the usual millimetres.
     QString takeOpenedUnit(const QString &fileName, std::optional<LengthUnit> stated);
     QComboBox *unitBox = nullptr; // owned by the Information box
+
+    // The point size slider, added to the panel below the colour switch.
+    void setUpPointSize();
+    // Enhancements for a surface, the point size for a point cloud.
+    void showSurfaceTools();
 
     // Point sets
     void setUpPointEditing();

@@ -8,7 +8,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QSignalBlocker>
+#include <QSlider>
 
 #include <algorithm>
 
@@ -44,6 +47,49 @@ void MainWindow::on_checkBox_vertexColors_toggled(bool checked)
     glWidget->vertexColors = checked;
     glWidget->fillColorBuffer();
     glWidget->updateGL();
+}
+
+void MainWindow::setUpPointSize()
+{
+    auto *label = new QLabel(tr("Point size"), ui->widget_panel);
+    label->setObjectName(QStringLiteral("label_pointSize"));
+    auto *slider = new QSlider(Qt::Horizontal, ui->widget_panel);
+    slider->setObjectName(QStringLiteral("horizontalSlider_pointSize"));
+    slider->setRange(1, 20);
+    slider->setPageStep(1);
+    slider->setValue(glWidget->pointSize);
+    slider->setToolTip(tr("Size of the points of a point cloud on screen, in pixels (1 to 20)"));
+    auto *shown = new QLabel(ui->widget_panel);
+    shown->setObjectName(QStringLiteral("label_pointSizeValue"));
+    const auto show = [this, shown](int pixels) {
+        shown->setText(tr("%1 px").arg(pixels));
+        glWidget->pointSize = pixels;
+    };
+    show(slider->value());
+    connect(slider, &QSlider::valueChanged, this, [this, show](int pixels) {
+        show(pixels);
+        glWidget->updateGL();
+    });
+    auto *row = new QHBoxLayout;
+    row->addWidget(label);
+    row->addWidget(slider, 1);
+    row->addWidget(shown);
+    ui->verticalLayout->insertLayout(ui->verticalLayout->indexOf(ui->checkBox_vertexColors) + 1,
+                                     row);
+}
+
+void MainWindow::showSurfaceTools()
+{
+    // A point cloud has no surface to enhance, and a mesh no points to size.
+    const bool cloud = mesh.isPointCloud();
+    for (QWidget *widget : std::initializer_list<QWidget *>{
+             ui->comboBox_enhance, ui->label_Param1, ui->horizontalSlider_param1,
+             ui->lineEdit_param1, ui->label_Param2, ui->horizontalSlider_param2,
+             ui->lineEdit_param2})
+        widget->setEnabled(!cloud);
+    for (const char *name :
+         {"label_pointSize", "horizontalSlider_pointSize", "label_pointSizeValue"})
+        findChild<QWidget *>(QLatin1String(name))->setEnabled(cloud);
 }
 
 void MainWindow::on_checkBox_annotations_toggled(bool checked)

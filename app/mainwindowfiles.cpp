@@ -3,6 +3,7 @@
 
 #include "app/loadprogressdialog.h"
 #include "app/mainwindow.h"
+#include "app/readoptions.h"
 #include "app/recentfiles.h"
 #include "app/settingsbinding.h"
 #include "app/windowmemory.h"
@@ -59,6 +60,28 @@ void MainWindow::setUpFileHandling()
     connect(recentFiles, &RecentFilesMenu::chosen, this, &MainWindow::openRecentFile);
     title = new WindowTitle(*this, *glWidget, [this] { return hasUnsavedWork(); });
     setAcceptDrops(true);
+    connect(glWidget, &GLWidget::texturesScaledDown, this, [this](const QStringList &warnings) {
+        addStatusNote(warnings.join(QLatin1String("; ")));
+    });
+}
+
+void MainWindow::setUpReadOptions()
+{
+    auto *join = new QAction(tr("Join STL corners"), this);
+    join->setObjectName(QStringLiteral("actionJoinStlCorners"));
+    join->setCheckable(true);
+    join->setToolTip(tr("When an STL file opens, make its triangles share the corners at one "
+                        "position, so that it is shaded smoothly and the Visual Enhancements see "
+                        "its edges"));
+    join->setChecked(rememberedReadOptions().joinStlCorners);
+    meshLoader->setOptions(rememberedReadOptions());
+    connect(join, &QAction::toggled, this, [this](bool checked) {
+        MeshReadOptions options;
+        options.joinStlCorners = checked;
+        rememberReadOptions(options);
+        meshLoader->setOptions(options);
+    });
+    ui->menuEinstellungen->addAction(join);
 }
 
 void MainWindow::on_actionOpen_triggered()
@@ -130,20 +153,19 @@ void MainWindow::meshRead()
                   loaded.error);
         return;
     }
+    // The mesh is usable, so no box: what the reader left out stays in sight until the next Open,
+    // with what the view adds while it shows the mesh.
+    if (loaded.warnings.isEmpty())
+        statusBar()->clearMessage();
+    else
+        statusBar()->showMessage(tr("%1: %2").arg(QFileInfo(loaded.fileName).fileName(),
+                                                  loaded.warnings.join(QLatin1String("; "))));
     mesh.takeGeometry(loaded.mesh);
-    // The mesh is usable, so no box: what the reader left out, and what the Open assumed, stay in
-    // sight until the next Open.
-    QStringList notes;
-    if (!loaded.warnings.isEmpty())
-        notes << tr("%1: %2").arg(QFileInfo(loaded.fileName).fileName(),
-                                  loaded.warnings.join(QLatin1String("; ")));
-    notes << showOpenedMesh(loaded.fileName, false);
-    notes.removeAll(QString());
-    statusBar()->showMessage(notes.join(QLatin1Char(' ')));
+    showOpenedMesh(loaded.fileName, false);
     recentFiles->add(loaded.fileName);
 }
 
-QString MainWindow::showOpenedMesh(const QString &fileName, bool atStartUp)
+void MainWindow::showOpenedMesh(const QString &fileName, bool atStartUp)
 {
     initialise();
     glWidget->initialise();
@@ -200,17 +222,17 @@ QString MainWindow::showOpenedMesh(const QString &fileName, bool atStartUp)
     }
     // Settings of another mesh state nothing about this one until the user takes them.
     const bool applied = read.status == SettingsFileRead::Status::Read && settingsOwner.isEmpty();
-    const QString note =
-        takeOpenedUnit(fileName, applied ? read.settings.lengthUnit : std::nullopt);
+    addStatusNote(takeOpenedUnit(fileName, applied ? read.settings.lengthUnit : std::nullopt));
     // The settings hold no placement of the artefact, so every mesh starts centred, turning about
     // its own centre.
     glWidget->artefactMatrix = centringMatrix(mesh);
     updateInfoGroup();
+    if (mesh.isPointCloud())
+        addStatusNote(tr("A point cloud: the Visual Enhancements need a surface."));
     glWidget->fillBuffers();
     glWidget->updateGL();
     savedSettings = settingsNow();
     title->setFileName(fileName);
-    return note;
 }
 
 bool MainWindow::mayApplyOtherMeshSettings(const QString &settingsFile, const QString &owner)
@@ -331,6 +353,14 @@ void MainWindow::showError(const QString &text)
 void MainWindow::reportWritten(const QString &message)
 {
     statusBar()->showMessage(message, writtenMessageTime);
+}
+
+void MainWindow::addStatusNote(const QString &note)
+{
+    if (note.isEmpty())
+        return;
+    const QString shown = statusBar()->currentMessage();
+    statusBar()->showMessage(shown.isEmpty() ? note : shown + QLatin1String("; ") + note);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

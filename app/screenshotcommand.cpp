@@ -1,6 +1,7 @@
 #include "app/screenshotcommand.h"
 
 #include "app/fittoview.h"
+#include "app/readoptions.h"
 #include "app/settingsbinding.h"
 #include "files/imagefile.h"
 #include "files/meshfile.h"
@@ -61,7 +62,9 @@ int saveScreenshot(Mesh &mesh, const QString &imageFile, QSize size, const QStri
     // its shaders; the view's first frame, of the still empty mesh, costs next to nothing.
     Mesh loaded;
     StartupMesh startup;
-    std::thread reader([&] { startup = loadStartupMesh(loaded, meshFile); });
+    std::thread reader([&, options = rememberedReadOptions()] {
+        startup = loadStartupMesh(loaded, meshFile, options);
+    });
     GLWidget view(mesh);
     view.setAttribute(Qt::WA_DontShowOnScreen);
     view.resize(size);

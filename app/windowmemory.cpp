@@ -14,8 +14,14 @@ constexpr QLatin1String stateKey("window/state");
 // is kept by its user property (a button's check, a field's text, a slider's value). A new choice
 // of that kind is one more name here.
 const char *const panelChoices[] = {
-    "radioButton",   "radioButton_2", "radioButton_3", "radioButton_4",
-    "radioButton_5", "radioButton_6", "lineEdit", // the rotation step
+    "radioButton",
+    "radioButton_2",
+    "radioButton_3",
+    "radioButton_4",
+    "radioButton_5",
+    "radioButton_6",
+    "lineEdit",                   // the rotation step
+    "horizontalSlider_pointSize", // of a point cloud
 };
 
 QString panelKey(const char *name)

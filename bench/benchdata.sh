@@ -58,6 +58,19 @@ texturedfield() {
   echo "$data/$name"
 }
 
+# Prints the path of the height field's points alone, about SIZE of them (1M, 5M, ...), as a
+# binary PLY point cloud, generating it first when it is missing.
+pointcloud() {
+  local size=$1 name="pointcloud-$1-le.ply"
+  if [ ! -f "$data/$name" ]; then
+    mkdir -p "$data"
+    "$build/generators/orvanex-generate" pointcloud --triangles $(( ${size%M} * 2000000 )) \
+      --format ply-le "$data/partial-$name" >&2
+    mv "$data/partial-$name" "$data/$name"
+  fi
+  echo "$data/$name"
+}
+
 # Runs the command with a display: under xvfb-run unless there is one already.
 with_display() {
   if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then

@@ -1,10 +1,12 @@
 // pick-benchmark: picking on a large mesh in process: the triangle index against testing every
 // triangle, on rays through random pixels of a 1024 x 768 view at the reset camera; the index's
-// build time and size; and one drag event of a point through the view's mouse handler.
+// build time and size; and one drag event of a point through the view's mouse handler. On a point
+// cloud: one pick of the point nearest to a random pixel against one pass over the points.
 
 #include "bench/processstats.h"
 #include "files/meshfile.h"
 #include "mesh/mesh.h"
+#include "mesh/picking/cloudpick.h"
 #include "mesh/picking/matrix4d.h"
 #include "mesh/picking/triangleindex.h"
 #include "points/pointsetlist.h"
@@ -103,6 +105,37 @@ double dragEventMilliseconds(Mesh &mesh, const QMatrix4x4 &artefact, const Camer
 
 } // namespace
 
+// Median milliseconds of one pick on the cloud at random pixels of the reset view, against one
+// pass over its points, which any search without an index needs at least.
+int benchmarkCloud(const Mesh &mesh, int clicks)
+{
+    const QMatrix4x4 projection = perspectiveProjection(viewSize.width(), viewSize.height());
+    const Matrix4d meshToClip = Matrix4d(projection) *
+                                Matrix4d(orbitCamera(0, 0, 150, QVector3D()).view) *
+                                Matrix4d(centringMatrix(mesh));
+    QRandomGenerator random(20240611);
+    QList<double> milliseconds;
+    int found = 0;
+    for (int c = 0; c < clicks; ++c) {
+        const QPointF click(random.bounded(viewSize.width()), random.bounded(viewSize.height()));
+        QElapsedTimer timer;
+        timer.start();
+        found += pickCloudPoint(mesh.vertices, meshToClip, {click, viewSize, 14, 1.5}).has_value();
+        milliseconds << elapsedMilliseconds(timer);
+    }
+    QElapsedTimer timer;
+    timer.start();
+    double sum = 0;
+    for (const QVector3D &point : mesh.vertices)
+        sum += point.x() + point.y() + point.z();
+    const double pass = elapsedMilliseconds(timer);
+    std::fprintf(stderr, "(point sum %g)\n", sum); // keeps the pass from being optimised away
+    std::printf("cloud pick: %.1f ms (median of %d, %d found a point), one pass over the points "
+                "%.1f ms, ratio %.1f\n",
+                median(milliseconds), clicks, found, pass, median(milliseconds) / pass);
+    return 0;
+}
+
 int main(int argc, char *argv[])
 {
     // The view is never shown: no display needed.
@@ -132,6 +165,11 @@ int main(int argc, char *argv[])
     Mesh mesh;
     if (loadMeshFile(mesh, file) != 0)
         return 1;
+    if (mesh.isPointCloud()) {
+        std::printf("%s: %lld points\n", qPrintable(QFileInfo(file).fileName()),
+                    qint64(mesh.vertices.size()));
+        return benchmarkCloud(mesh, rays);
+    }
     const qint64 triangles = mesh.triangleCount();
     std::printf("%s: %lld triangles\n", qPrintable(QFileInfo(file).fileName()), triangles);
 

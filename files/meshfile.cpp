@@ -1,6 +1,7 @@
 #include "files/meshfile.h"
 
 #include "mesh/gltf/gltfreader.h"
+#include "mesh/joincorners.h"
 #include "mesh/mesh.h"
 #include "mesh/meshloaders.h"
 #include "mesh/obj/objreader.h"
@@ -15,21 +16,57 @@ QStringList meshFileSuffixes()
             QStringLiteral("gltf"), QStringLiteral("glb")};
 }
 
-MeshReadResult readMeshFile(const QString &fileName, ReadProgress *progress)
+namespace {
+
+enum class Format
+{
+    Ply,
+    Obj,
+    Gltf,
+    Stl
+};
+
+Format formatOf(const QString &fileName)
 {
     const QString suffix = QFileInfo(fileName).suffix().toLower();
     if (suffix == QLatin1String("ply"))
-        return readPly(fileName, progress);
+        return Format::Ply;
     if (suffix == QLatin1String("obj"))
-        return readObj(fileName, progress);
+        return Format::Obj;
     if (suffix == QLatin1String("gltf") || suffix == QLatin1String("glb"))
+        return Format::Gltf;
+    return Format::Stl;
+}
+
+} // namespace
+
+MeshReadResult readMeshFile(const QString &fileName, ReadProgress *progress)
+{
+    switch (formatOf(fileName)) {
+    case Format::Ply:
+        return readPly(fileName, progress);
+    case Format::Obj:
+        return readObj(fileName, progress);
+    case Format::Gltf:
         return readGltf(fileName, progress);
+    case Format::Stl:
+        break;
+    }
     return readStl(fileName, progress);
 }
 
-int loadMeshFile(Mesh &mesh, const QString &fileName)
+void applyReadOptions(MeshReadResult &result, const QString &fileName,
+                      const MeshReadOptions &options)
 {
-    return mesh.apply(readMeshFile(fileName), fileName);
+    if (result.ok() && options.joinStlCorners && formatOf(fileName) == Format::Stl)
+        joinIdenticalCorners(result.geometry);
+}
+
+int loadMeshFile(Mesh &mesh, const QString &fileName, const MeshReadOptions &options)
+{
+    MeshReadResult result = readMeshFile(fileName);
+    applyReadOptions(result, fileName, options);
+    return mesh.apply(std::move(result), fileName);
 }
 
 QString basePathOf(const QString &fileName)
@@ -41,14 +78,14 @@ QString basePathOf(const QString &fileName)
     return info.path() + QLatin1Char('/') + info.baseName();
 }
 
-StartupMesh loadStartupMesh(Mesh &mesh, const QString &meshFile)
+StartupMesh loadStartupMesh(Mesh &mesh, const QString &meshFile, const MeshReadOptions &options)
 {
     if (meshFile.isEmpty()) {
         const QString defaultFile = QStringLiteral("input_klein.ply");
         const bool loaded = QFileInfo::exists(defaultFile) && loadPly(mesh, defaultFile) == 0;
         return {loaded, loaded ? defaultFile : QString(), QStringLiteral("input_klein"), loaded};
     }
-    const bool loaded = loadMeshFile(mesh, meshFile) == 0;
+    const bool loaded = loadMeshFile(mesh, meshFile, options) == 0;
     return {loaded, meshFile, basePathOf(meshFile), true};
 }
 

@@ -20,9 +20,21 @@ QStringList meshFileSuffixes();
 // read.
 MeshReadResult readMeshFile(const QString &fileName, ReadProgress *progress = nullptr);
 
+// How the user wants files read, the same for every file.
+struct MeshReadOptions
+{
+    // An STL file's triangles share the corners at one position, so that they are shaded
+    // smoothly and the enhancements see edges; the triangles stay the same.
+    bool joinStlCorners = false;
+};
+
+// What a successful read of the file becomes under the options.
+void applyReadOptions(MeshReadResult &result, const QString &fileName,
+                      const MeshReadOptions &options);
+
 // Reads a mesh file into `mesh`. 0 on success, 1 on failure (the mesh then is unchanged);
 // messages go to standard error.
-int loadMeshFile(Mesh &mesh, const QString &fileName);
+int loadMeshFile(Mesh &mesh, const QString &fileName, const MeshReadOptions &options = {});
 
 // Directory, "/" and base name (up to the first ".") of a mesh file: where its settings live. A
 // name without a folder gives its base name alone.
@@ -33,12 +45,13 @@ QString basePathOf(const QString &fileName);
 struct StartupMesh
 {
     bool loaded = false; // false also when there was nothing to read
-    QString fileName;    // the file read, empty when there was none
+    QString fileName;    // the file named or found, empty when there was none
     QString basePath;    // where the settings of the mesh live, without ".xml"
     // A file was read: it is centred and its settings apply as the Open command does it.
     bool centre = false;
 };
-StartupMesh loadStartupMesh(Mesh &mesh, const QString &meshFile);
+StartupMesh loadStartupMesh(Mesh &mesh, const QString &meshFile,
+                            const MeshReadOptions &options = {});
 
 // The artefact transformation that puts the mesh's centre at the world origin, unrotated.
 QMatrix4x4 centringMatrix(const Mesh &mesh);

@@ -19,10 +19,16 @@ void MeshLoader::setReader(Reader newReader)
     reader = std::move(newReader);
 }
 
+void MeshLoader::setOptions(const MeshReadOptions &newOptions)
+{
+    options = newOptions;
+}
+
 void MeshLoader::start(const QString &fileName)
 {
     cancel();
     Job &job = jobs.emplace_back();
+    job.options = options;
     job.result.fileName = fileName;
     current = &job;
     job.thread = std::thread([this, &job, read = reader] { run(job, read); });
@@ -51,6 +57,7 @@ LoadedMesh MeshLoader::takeResult()
 void MeshLoader::run(Job &job, const Reader &read)
 {
     MeshReadResult result = read(job.result.fileName, &job.progress);
+    applyReadOptions(result, job.result.fileName, job.options);
     if (result.ok() && !job.progress.cancelled())
         result.warnings << job.result.mesh.setGeometryAndTextures(std::move(result.geometry));
     job.result.error = result.error;

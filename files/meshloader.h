@@ -40,6 +40,8 @@ public:
 
     // Reads with `reader` from now on (a test slows it down).
     void setReader(Reader reader);
+    // Applies these to the reads started from now on.
+    void setOptions(const MeshReadOptions &options);
 
     // Starts reading the file; finished() follows in this object's thread. A read still running is
     // cancelled.
@@ -62,6 +64,7 @@ signals:
 private:
     struct Job
     {
+        MeshReadOptions options;
         ReadProgress progress;
         LoadedMesh result;
         std::thread thread;
@@ -71,6 +74,7 @@ private:
     void ended(Job *job);
 
     Reader reader = readMeshFile;
+    MeshReadOptions options;
     std::list<Job> jobs;
     Job *current = nullptr;
     LoadedMesh last;

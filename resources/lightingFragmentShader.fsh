@@ -13,6 +13,11 @@ uniform float ambientReflection;
 uniform float diffuseReflection;
 uniform float specularReflection;
 uniform float shininess;
+#ifdef TEXTURED
+uniform sampler2D materialTexture;
+uniform vec3 materialColor;
+in vec2 varyingTexCoord;
+#endif
 
 in vec4 varyingColor;
 in vec3 varyingNormal;
@@ -47,5 +52,9 @@ void main(void)
     light += lightShare(varyingLight1Direction, diffuse1Color, specular1Color, n, v);
     light += lightShare(varyingLight2Direction, diffuse2Color, specular2Color, n, v);
     light += lightShare(varyingLight3Direction, diffuse3Color, specular3Color, n, v);
-    fragColor = varyingColor * light;
+    vec4 color = varyingColor;
+#ifdef TEXTURED
+    color.rgb *= materialColor * texture(materialTexture, varyingTexCoord).rgb;
+#endif
+    fragColor = color * light;
 }

@@ -11,6 +11,9 @@ uniform vec3 light3Position;
 in vec4 vertex;
 in vec3 normal;
 in vec4 color;
+#ifdef TEXTURED
+in vec2 texCoord;
+#endif
 
 out vec4 varyingColor;
 out vec3 varyingNormal;
@@ -19,6 +22,9 @@ out vec3 varyingLight1Direction;
 out vec3 varyingLight2Direction;
 out vec3 varyingLight3Direction;
 out vec3 varyingViewerDirection;
+#ifdef TEXTURED
+out vec2 varyingTexCoord;
+#endif
 
 void main(void)
 {
@@ -32,5 +38,9 @@ void main(void)
     // The eye sits at the origin of eye coordinates.
     varyingViewerDirection = -eyeVertex.xyz;
     varyingColor = color;
+#ifdef TEXTURED
+    // v counts up from the image's bottom row; the image goes up top row first.
+    varyingTexCoord = vec2(texCoord.x, 1.0 - texCoord.y);
+#endif
     gl_Position = mvpMatrix * vertex;
 }

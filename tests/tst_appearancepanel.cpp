@@ -94,6 +94,7 @@ private slots:
     void screenshotWritesTheView();
     void screenshotFailuresAreReported_data();
     void screenshotFailuresAreReported();
+    void pointCloudHasPointSizeNotEnhancements();
 };
 
 // The artefact colour shows on the unlit mesh, the two background colours at the bottom and the
@@ -435,6 +436,41 @@ void TestAppearancePanel::screenshotFailuresAreReported()
     QCOMPARE(kept.readAll(), old);
     QVERIFY(QFileInfo(directory.filePath(QStringLiteral("full.png"))).isSymLink());
     QCOMPARE(w.window.statusBar()->currentMessage(), QString());
+}
+
+// The slider sizes the drawn points; the enhancement controls, which need a surface, are off
+// while a point cloud is shown, and the other way round for a mesh.
+void TestAppearancePanel::pointCloudHasPointSizeNotEnhancements()
+{
+    MeshGeometry cloud;
+    cloud.vertices = {{0, 0, 0}};
+    cloud.colors = {{1, 1, 1}};
+    PanelWindow w(cloud);
+    auto *slider = w.child<QSlider>("horizontalSlider_pointSize");
+    QVERIFY(slider->isEnabled());
+    for (const char *name : {"comboBox_enhance", "horizontalSlider_param1", "lineEdit_param2"})
+        QVERIFY2(!w.child<QWidget>(name)->isEnabled(), name);
+
+    // The white point at the centre of the view, in pixels across on the middle row.
+    const auto drawnWidth = [&w] {
+        const QImage image = w.frame();
+        const int row = image.height() / 2;
+        int width = 0;
+        for (int x = 0; x < image.width(); ++x)
+            width += qGray(image.pixel(x, row)) > 128;
+        return width;
+    };
+    slider->setValue(4);
+    QCOMPARE(w.view.pointSize, 4);
+    QCOMPARE(w.child<QLabel>("label_pointSizeValue")->text(), QStringLiteral("4 px"));
+    QCOMPARE(drawnWidth(), 4);
+    slider->setValue(12);
+    QCOMPARE(drawnWidth(), 12);
+
+    w.mesh.setGeometry(square());
+    w.window.initialise();
+    QVERIFY(!slider->isEnabled());
+    QVERIFY(w.child<QWidget>("comboBox_enhance")->isEnabled());
 }
 
 QTEST_MAIN(TestAppearancePanel)

@@ -14,6 +14,9 @@ private slots:
     void infoPrintsCountsAndDimensions_data();
     void infoPrintsCountsAndDimensions();
     void infoGoesOnAfterAFailedFile();
+    void infoOfAPointCloud();
+    void infoOfJoinedStlCorners_data();
+    void infoOfJoinedStlCorners();
     void consoleOptionsNeedNoDisplay_data();
     void consoleOptionsNeedNoDisplay();
     void helpLayout();
@@ -44,7 +47,8 @@ private:
 
     QTemporaryDir dir;
     QTemporaryDir runtimeDir;
-    QString box; // an ASCII PLY box 40 wide, 60 high and 80 deep
+    QTemporaryDir configDir; // the user's settings of the program run
+    QString box;             // an ASCII PLY box 40 wide, 60 high and 80 deep
 };
 
 TestCommandLine::Run TestCommandLine::run(const QStringList &arguments, bool withDisplay) const
@@ -53,6 +57,7 @@ TestCommandLine::Run TestCommandLine::run(const QStringList &arguments, bool wit
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // A session without a runtime folder makes Qt warn on standard error; give it one.
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configDir.path());
     if (!withDisplay) {
         for (const char *variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             environment.remove(QString::fromLatin1(variable));
@@ -136,6 +141,50 @@ void TestCommandLine::infoGoesOnAfterAFailedFile()
     QVERIFY(!result.out.contains(broken));
     QVERIFY(result.out.startsWith(box + QStringLiteral("\n  Triangles: 12\n")));
     QVERIFY2(result.err.contains(broken), qPrintable(result.err));
+}
+
+void TestCommandLine::infoOfAPointCloud()
+{
+    const QString cloud = writeFile(QStringLiteral("cloud.ply"),
+                                    "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\n"
+                                    "property float y\nproperty float z\nend_header\n"
+                                    "0 0 0\n10 0 0\n0 20 0\n");
+    const Run result = run({QStringLiteral("--info"), cloud}, false);
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.out, cloud + QStringLiteral("\n  Points: 3\n  Height: 20 mm\n  Width: 10 mm\n"
+                                                "  Depth: 0 mm\n  Unit: mm\n"));
+}
+
+void TestCommandLine::infoOfJoinedStlCorners_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<int>("vertices");
+    QTest::newRow("apart") << QByteArray() << 6;
+    QTest::newRow("joined") << QByteArray("[options]\njoinStlCorners=true\n") << 4;
+}
+
+// Join STL corners, as the window last kept it, joins the corners of --info's STL files too; the
+// triangles stay.
+void TestCommandLine::infoOfJoinedStlCorners()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(int, vertices);
+    QVERIFY(QDir(configDir.path()).mkpath(QStringLiteral("orvanex")));
+    QFile config(configDir.filePath(QStringLiteral("orvanex/orvanex.conf")));
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write(settings);
+    config.close();
+    const QString stl = writeFile(QStringLiteral("square.stl"),
+                                  "solid square\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\n"
+                                  "vertex 10 0 0\nvertex 10 10 0\nendloop\nendfacet\n"
+                                  "facet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 10 10 0\n"
+                                  "vertex 0 10 0\nendloop\nendfacet\nendsolid square\n");
+    const Run result = run({QStringLiteral("--info"), stl}, false);
+    QVERIFY(config.remove());
+    QCOMPARE(result.err, QString());
+    QVERIFY2(result.out.startsWith(
+                 stl + QStringLiteral("\n  Triangles: 2\n  Vertices: %1\n").arg(vertices)),
+             qPrintable(result.out));
 }
 
 void TestCommandLine::consoleOptionsNeedNoDisplay_data()

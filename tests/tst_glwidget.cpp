@@ -1,15 +1,19 @@
 // The view's pictures, read back from a hidden widget of a known size: background, mesh shading,
 // light markers, point sets and the label column.
 #include "hiddenview.h"
+#include "mesh/gltf/gltfreader.h"
 #include "mesh/mesh.h"
 #include "points/pointsetlist.h"
 #include "view/glwidget.h"
 #include "view/shaderprogram.h"
 
+#include "testdata.h"
 #include "vectorcompare.h"
 #include <QApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <QtTest>
@@ -38,6 +42,43 @@ MeshGeometry square(float half, const QMatrix4x4 &placement = QMatrix4x4(),
     geometry.indices = {0, 1, 2, 0, 2, 3};
     return geometry;
 }
+
+// The square of side 140 with texture coordinates (0, 0) at its bottom left corner to (1, 1) at
+// its top right, all in material 0, `base` times `texture`.
+MeshGeometry texturedSquare(const QImage &texture, const QVector3D &base = {1, 1, 1},
+                            const QVector3D &color = {1, 1, 1})
+{
+    MeshGeometry geometry = square(70, QMatrix4x4(), color);
+    geometry.texCoords = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    MeshMaterial material;
+    material.baseColor = base;
+    material.texture = texture;
+    geometry.materials = {material};
+    geometry.materialRanges = {{0, 2, 0}};
+    return geometry;
+}
+
+// Four by four pixels in quarters: red, green at the top, blue, yellow at the bottom.
+QImage quadrants()
+{
+    QImage image(4, 4, QImage::Format_RGB32);
+    const QColor colors[2][2] = {{Qt::red, Qt::green}, {Qt::blue, Qt::yellow}};
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            image.setPixelColor(x, y, colors[y / 2][x / 2]);
+    return image;
+}
+
+QImage filled(int width, int height, const QColor &color)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(color);
+    return image;
+}
+
+// The middles of the four quarters of texturedSquare() on screen: top left, top right, bottom
+// left, bottom right.
+const QPoint quarterMiddles[] = {{70, 45}, {130, 45}, {70, 105}, {130, 105}};
 
 QList<Light> lightsOff()
 {
@@ -131,6 +172,15 @@ private slots:
     void labelsBelowTheViewAreLeftOut();
     void brokenShadersAreReported_data();
     void brokenShadersAreReported();
+    void texturedMesh_data();
+    void texturedMesh();
+    void materialsDrawTheirOwnTextures();
+    void texturesAreMipmapped();
+    void oversizedTexturesAreScaledDown();
+    void texturedBox_data();
+    void texturedBox();
+    void pointCloud_data();
+    void pointCloud();
 
 private:
     QImage frame();
@@ -684,6 +734,211 @@ void TestGLWidget::brokenShadersAreReported()
     QOpenGLShaderProgram program;
     QCOMPARE(buildProgram(program, vertexFile, fragmentFile), message.isEmpty());
     context.doneCurrent();
+}
+
+void TestGLWidget::texturedMesh_data()
+{
+    QTest::addColumn<bool>("lighting");
+    QTest::addColumn<bool>("vertexColors");
+    QTest::addColumn<float>("factor");
+    QTest::addColumn<QVector3D>("base");
+    QTest::addColumn<QVector3D>("color");
+    QTest::addColumn<QList<QColor>>("expected"); // in the order of quarterMiddles
+
+    const QVector3D white(1, 1, 1);
+    const QList<QColor> texture = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
+    QTest::newRow("texture") << false << true << 1.0f << white << white << texture;
+    // The flat colour (0.9, 0.5, 0.1), as on a mesh in vertex colours.
+    QTest::newRow("flat colour without vertex colours")
+        << false << false << 1.0f << white << white << QList<QColor>(4, QColor(230, 128, 26));
+    QTest::newRow("enhancement darkens the texture")
+        << false << true << 0.5f << white << white
+        << QList<QColor>{{128, 0, 0}, {0, 128, 0}, {0, 0, 128}, {128, 128, 0}};
+    QTest::newRow("base colour and vertex colour tint the texture")
+        << false << true << 1.0f << QVector3D(1, 0.5f, 1) << QVector3D(0.5f, 1, 1)
+        << QList<QColor>{{128, 0, 0}, {0, 128, 0}, {0, 0, 255}, {128, 128, 0}};
+    // With every light off the ambient share alone: 30 / 255 of each colour.
+    QTest::newRow("lighting modulates the texture")
+        << true << true << 1.0f << white << white
+        << QList<QColor>{{30, 0, 0}, {0, 30, 0}, {0, 0, 30}, {30, 30, 0}};
+}
+
+void TestGLWidget::texturedMesh()
+{
+    QFETCH(bool, lighting);
+    QFETCH(bool, vertexColors);
+    QFETCH(float, factor);
+    QFETCH(QVector3D, base);
+    QFETCH(QVector3D, color);
+    QFETCH(QList<QColor>, expected);
+
+    mesh.setGeometry(texturedSquare(quadrants(), base, color));
+    mesh.enhancementFactors.fill(factor);
+    mesh.flatColor = QVector3D(0.9f, 0.5f, 0.1f);
+    view->lighting = lighting;
+    view->lights = lightsOff();
+    view->vertexColors = vertexColors;
+    view->fillBuffers();
+    const QImage image = frame();
+    for (int i = 0; i < 4; ++i) {
+        const QRgb pixel = image.pixel(quarterMiddles[i]);
+        QVERIFY2(near(pixel, expected[i]),
+                 qPrintable(QStringLiteral("quarter %1 is %2").arg(i).arg(describe(pixel))));
+    }
+}
+
+// The upper left triangle of the square in one material, the lower right one in another: a
+// texture of its own, or a base colour alone.
+void TestGLWidget::materialsDrawTheirOwnTextures()
+{
+    MeshGeometry geometry = texturedSquare(filled(1, 1, Qt::red));
+    MeshMaterial blue;
+    blue.baseColor = QVector3D(0, 0, 1);
+    MeshMaterial green;
+    green.texture = filled(4, 4, Qt::green);
+    geometry.materials = {blue, green};
+    geometry.materialRanges = {{0, 1, 1}, {1, 1, 0}};
+    setMesh(geometry);
+    view->lighting = false;
+    view->vertexColors = true;
+    view->fillColorBuffer();
+    const QImage image = frame();
+    QVERIFY2(near(image.pixel(130, 105), Qt::green), qPrintable(describe(image.pixel(130, 105))));
+    QVERIFY2(near(image.pixel(70, 45), Qt::blue), qPrintable(describe(image.pixel(70, 45))));
+}
+
+// A fine black and white checker seen small shows grey, not a pattern of its own.
+void TestGLWidget::texturesAreMipmapped()
+{
+    QImage checker(256, 256, QImage::Format_RGB32);
+    for (int y = 0; y < checker.height(); ++y)
+        for (int x = 0; x < checker.width(); ++x)
+            checker.setPixel(x, y, (x + y) % 2 ? 0xffffffff : 0xff000000);
+    setMesh(texturedSquare(checker));
+    view->lighting = false;
+    view->vertexColors = true;
+    view->fillColorBuffer();
+    const QImage image = frame();
+    for (int y = 30; y <= 120; y += 7) {
+        for (int x = 50; x <= 150; x += 9) {
+            const int grey = qGreen(image.pixel(x, y));
+            QVERIFY2(std::abs(grey - 128) < 40,
+                     qPrintable(QStringLiteral("%1,%2 is %3").arg(x).arg(y).arg(grey)));
+        }
+    }
+}
+
+void TestGLWidget::oversizedTexturesAreScaledDown()
+{
+    view->makeCurrent();
+    GLint largest = 0;
+    view->context()->functions()->glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    view->doneCurrent();
+    QVERIFY(largest > 0);
+
+    QSignalSpy scaled(view, &GLWidget::texturesScaledDown);
+    setMesh(texturedSquare(filled(largest + 1, 1, Qt::red)));
+    QCOMPARE(scaled.count(), 1);
+    QCOMPARE(scaled.first().first().toStringList(),
+             QStringList(QStringLiteral("The texture of material '' has %1 x 1 pixels, more than "
+                                        "the graphics driver takes; it is shown with %2 x 1.")
+                             .arg(largest + 1)
+                             .arg(largest)));
+    view->lighting = false;
+    view->vertexColors = true;
+    view->fillColorBuffer();
+    QVERIFY(near(frame().pixel(100, 75), Qt::red));
+
+    // One that fits goes up as it is, without a word.
+    setMesh(texturedSquare(filled(largest, 1, Qt::red)));
+    QCOMPARE(scaled.count(), 1);
+}
+
+void TestGLWidget::texturedBox_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("glTF") << QStringLiteral("BoxTextured-glTF/BoxTextured.gltf");
+    QTest::newRow("GLB") << QStringLiteral("BoxTextured-glTF-Binary/BoxTextured.glb");
+    QTest::newRow("embedded") << QStringLiteral("BoxTextured-glTF-Embedded/BoxTextured.gltf");
+}
+
+// The box of side 1, 100 times as large, unlit: its front face shows the texture, a landscape in
+// a grey square, upright and mirrored, as the file maps it on that face: blue sky, the white sun
+// on the left, green land.
+void TestGLWidget::texturedBox()
+{
+    SKIP_WITHOUT_SHARED_TESTDATA();
+    QFETCH(QString, file);
+    MeshReadResult read =
+        readGltf(sharedTestFile(QStringLiteral("debian-assimp-testmodels/gltf2/") + file));
+    QVERIFY2(read.ok(), qPrintable(read.error));
+    QCOMPARE(mesh.setGeometryAndTextures(std::move(read.geometry)), QStringList());
+    view->fillBuffers();
+    view->artefactMatrix.scale(100);
+    view->lighting = false;
+    view->vertexColors = true;
+    view->fillColorBuffer();
+    const QImage image = frame();
+
+    const QColor sky(108, 173, 223), sun(255, 255, 255), land(92, 135, 39), grey(220, 220, 220);
+    const struct
+    {
+        QPoint pixel;
+        QColor color;
+    } known[] = {{{100, 30}, sky},   {{80, 47}, sun},  {{119, 47}, sky},
+                 {{100, 125}, land}, {{40, 15}, grey}, {{160, 135}, grey}};
+    for (const auto &[pixel, color] : known)
+        QVERIFY2(near(image.pixel(pixel), color, 12),
+                 qPrintable(QStringLiteral("%1,%2 is %3")
+                                .arg(pixel.x())
+                                .arg(pixel.y())
+                                .arg(describe(image.pixel(pixel)))));
+}
+
+void TestGLWidget::pointCloud_data()
+{
+    QTest::addColumn<bool>("lighting");
+    QTest::addColumn<bool>("vertexColors");
+    QTest::addColumn<QList<QVector3D>>("normals");
+    QTest::addColumn<QColor>("expected");
+
+    // The point's colour (0.2, 0.4, 0.8), the flat colour (0.9, 0.5, 0.1); light 1 straight
+    // ahead at 150 of 255, the others off.
+    const QList<QVector3D> towardCamera = {{0, 0, 1}};
+    QTest::newRow("vertex colour, unlit") << false << true << towardCamera << QColor(51, 102, 204);
+    QTest::newRow("flat colour, unlit") << false << false << towardCamera << QColor(230, 128, 26);
+    QTest::newRow("lit by its normal") << true << true << towardCamera << QColor(36, 72, 144);
+    QTest::newRow("normal away from the light")
+        << true << true << QList<QVector3D>{{0, 0, -1}} << QColor(6, 12, 24);
+    QTest::newRow("no normals: its colour as it is")
+        << true << true << QList<QVector3D>{} << QColor(51, 102, 204);
+}
+
+// One point at the centre of the view, 9 pixels wide.
+void TestGLWidget::pointCloud()
+{
+    QFETCH(bool, lighting);
+    QFETCH(bool, vertexColors);
+    QFETCH(QList<QVector3D>, normals);
+    QFETCH(QColor, expected);
+
+    MeshGeometry cloud;
+    cloud.vertices = {QVector3D(0, 0, 0)};
+    cloud.colors = {QVector3D(0.2f, 0.4f, 0.8f)};
+    cloud.normals = normals;
+    mesh.setGeometry(std::move(cloud));
+    mesh.flatColor = QVector3D(0.9f, 0.5f, 0.1f);
+    view->lighting = lighting;
+    view->vertexColors = vertexColors;
+    view->lights = lightsOff();
+    view->lights[1] = lightAt(0, 0, 150);
+    view->pointSize = 9;
+    view->fillBuffers();
+    const QImage image = frame();
+    for (const QPoint &pixel : {QPoint(100, 75), QPoint(97, 72), QPoint(103, 78)})
+        QVERIFY2(near(image.pixel(pixel), expected, 3), qPrintable(describe(image.pixel(pixel))));
+    for (const QPoint &pixel : {QPoint(94, 75), QPoint(106, 75), QPoint(100, 69), QPoint(100, 81)})
+        QVERIFY2(near(image.pixel(pixel), Qt::black), qPrintable(describe(image.pixel(pixel))));
 }
 
 int main(int argc, char *argv[])

@@ -85,6 +85,7 @@ private slots:
     void pressAfterALostReleaseEndsTheDrag();
     void pressBeyondTheGrabRadiusAddsAPoint();
     void grabFollowsThePlacedArtefact();
+    void cloudClickAddsTheNearestPoint();
     void rightDragOrbits();
     void wheelZooms_data();
     void wheelZooms();
@@ -385,6 +386,34 @@ void TestGLWidgetMouse::grabFollowsThePlacedArtefact()
     QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(152, 200));
     QCOMPARE(added.count(), 1);
     QCOMPARE(currentPoints().size(), 1);
+}
+
+// On a point cloud a click adds the point shown nearest to it within 14 pixels, as it is; a
+// click farther from every point adds nothing.
+void TestGLWidgetMouse::cloudClickAddsTheNearestPoint()
+{
+    MeshGeometry cloud;
+    cloud.vertices = {{-20, 0, 0}, {20, 0, 0}, {0, 30, 0}};
+    cloud.colors = QList<QVector3D>(3, QVector3D(1, 1, 1));
+    mesh.setGeometry(std::move(cloud));
+    view->initialise();
+    view->paintAnnotations = true;
+    view->fillBuffers();
+    view->updateGL();
+    const auto shown = [this](const QVector3D &point) {
+        return windowPosition(view->modelViewProjection(), point, view->size())->toPoint();
+    };
+
+    QSignalSpy added(view, &GLWidget::pointAdded);
+    QTest::mouseClick(view, Qt::LeftButton, {}, shown(mesh.vertices[1]) + QPoint(8, -9));
+    QCOMPARE(added.count(), 1);
+    QCOMPARE(currentPoints(), QList<QVector3D>{mesh.vertices[1]});
+    QTest::mouseClick(view, Qt::LeftButton, {}, shown(mesh.vertices[0]) + QPoint(-11, 9));
+    QCOMPARE(added.count(), 1);
+    QVector3D picked;
+    QVERIFY(view->pickSurfacePoint(shown(mesh.vertices[2]).x() + 3, shown(mesh.vertices[2]).y(),
+                                   &picked));
+    QCOMPARE(picked, mesh.vertices[2]); // the artefact matrix is the identity
 }
 
 void TestGLWidgetMouse::rightDragOrbits()

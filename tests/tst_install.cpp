@@ -256,8 +256,9 @@ void TestInstall::desktopEntryOpensMeshes()
 
     // Every type it lists is one the databases in use know, in ours or in another program's.
     const QStringList types = entryTypes();
-    QVERIFY(types.contains(QStringLiteral("model/x-ply")) &&
-            types.contains(QStringLiteral("model/stl")));
+    for (const char *type :
+         {"model/x-ply", "model/stl", "model/obj", "model/gltf+json", "model/gltf-binary"})
+        QVERIFY2(types.contains(QLatin1String(type)), type);
     QStringList queries;
     for (const QString &type : types)
         queries << QStringLiteral("name:") + type;
@@ -352,6 +353,12 @@ void TestInstall::fileTypes_data()
     row("text that starts with ply", "notes", "plywood, 4 mm\n", "text/plain");
     row("binary stl", "part.stl", QByteArray(84, '\0'), "model/stl");
     row("ascii stl", "PART.STL", "solid part\nendsolid part\n", "model/stl");
+    // An OBJ file need not name a material library, which would tell it by its content.
+    row("obj", "scan.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", "model/obj");
+    row("obj with materials", "Scan.OBJ", "# scan\nmtllib scan.mtl\nv 0 0 0\n", "model/obj");
+    row("gltf", "scan.gltf", "{\"asset\": {\"version\": \"2.0\"}}\n", "model/gltf+json");
+    row("glb", "scan.glb", QByteArray("glTF\x02\0\0\0", 8), "model/gltf-binary");
+    row("glb without suffix", "scan-glb", QByteArray("glTF\x02\0\0\0", 8), "model/gltf-binary");
 }
 
 void TestInstall::fileTypes()

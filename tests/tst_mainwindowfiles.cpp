@@ -14,9 +14,12 @@
 #include "view/glwidget.h"
 #include "windowchild.h"
 
+#include <QComboBox>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QLabel>
 #include <QListView>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSettings>
@@ -136,6 +139,8 @@ private slots:
     void unitOfAnOpenedScan();
     void meshOnTheCommandLine_data();
     void meshOnTheCommandLine();
+    void pointCloudOpens();
+    void joinStlCornersThroughTheMenu();
 
     void saveQuestion_data();
     void saveQuestion();
@@ -655,6 +660,77 @@ void TestMainWindowFiles::meshOnTheCommandLine()
     QCOMPARE(scripted->asked.size(), boxes.size());
 }
 
+// A PLY of points without faces: the Information box counts its points and the status bar says
+// why the Visual Enhancements are off; a mesh opened next counts its triangles again.
+void TestMainWindowFiles::pointCloudOpens()
+{
+    MeshGeometry cloud;
+    cloud.vertices = {{0, 0, 0}, {10, 0, 0}, {0, 20, 0}};
+    MainWindow &window = makeWindow();
+    open(window, writeMesh(QStringLiteral("statue.ply"), cloud));
+    QVERIFY(windowMesh.isPointCloud());
+    QCOMPARE(child<QLabel>(window, "label_infoTriangle")->text(), QStringLiteral("Points:"));
+    QCOMPARE(child<QLabel>(window, "label_infoTriangle_2")->text(), QStringLiteral("3"));
+    QCOMPARE(window.statusBar()->currentMessage(),
+             QStringLiteral("A point cloud: the Visual Enhancements need a surface."));
+    QVERIFY(!child<QComboBox>(window, "comboBox_enhance")->isEnabled());
+
+    open(window, writeMesh(QStringLiteral("bust.ply"), tetrahedron));
+    QCOMPARE(child<QLabel>(window, "label_infoTriangle")->text(), QStringLiteral("Triangles:"));
+    QCOMPARE(child<QLabel>(window, "label_infoTriangle_2")->text(), QStringLiteral("4"));
+    QCOMPARE(window.statusBar()->currentMessage(), QString());
+    QVERIFY(child<QComboBox>(window, "comboBox_enhance")->isEnabled());
+}
+
+// Off at first; checked, it joins the corners of the STL files opened from then on, and the next
+// window starts with it checked. The triangles, and the point a click picks, stay the same.
+void TestMainWindowFiles::joinStlCornersThroughTheMenu()
+{
+    const QString stl =
+        writeMesh(QStringLiteral("bust.stl"), tetrahedron, MeshFileFormat::StlBinary);
+    MainWindow &window = makeWindow();
+    QAction *join = child<QAction>(window, "actionJoinStlCorners");
+    QVERIFY(child<QMenu>(window, "menuEinstellungen")->actions().contains(join));
+    QVERIFY(join->isCheckable());
+    QVERIFY(!join->isChecked());
+    showSmall(window);
+
+    const auto corners = [this] {
+        QList<QVector3D> positions;
+        for (const int index : std::as_const(windowMesh.indices))
+            positions << windowMesh.vertices[index];
+        return positions;
+    };
+    const QPoint middle(window.glWidget->width() / 2, window.glWidget->height() / 2);
+    QVector3D apartPick, joinedPick;
+    open(window, stl);
+    QCOMPARE(windowMesh.vertices.size(), 12);
+    const QList<QVector3D> apart = corners();
+    window.glWidget->grabFramebuffer(); // a frame sets the matrices that picking uses
+    QVERIFY(window.glWidget->pickSurfacePoint(middle.x(), middle.y(), &apartPick));
+    const QMatrix4x4 placement = window.glWidget->artefactMatrix;
+
+    join->trigger();
+    open(window, stl);
+    QCOMPARE(windowMesh.vertices.size(), 4);
+    QCOMPARE(corners(), apart);
+    // Joining may move the centre, the mean of the vertices: placed alike, they show alike.
+    window.glWidget->artefactMatrix = placement;
+    window.glWidget->grabFramebuffer();
+    QVERIFY(window.glWidget->pickSurfacePoint(middle.x(), middle.y(), &joinedPick));
+    QCOMPARE(joinedPick, apartPick);
+
+    // A PLY file keeps its vertices as they are.
+    MeshGeometry separate;
+    separate.vertices = {{0, 0, 0}, {5, 0, 0}, {0, 5, 0}, {0, 0, 0}, {0, 5, 0}, {-5, 0, 0}};
+    separate.indices = {0, 1, 2, 3, 4, 5};
+    open(window, writeMesh(QStringLiteral("separate.ply"), separate));
+    QCOMPARE(windowMesh.vertices.size(), 6);
+
+    testedWindow.reset();
+    QVERIFY(child<QAction>(makeWindow(), "actionJoinStlCorners")->isChecked());
+}
+
 void TestMainWindowFiles::saveQuestion_data()
 {
     QTest::addColumn<bool>("settingsBeside"); // when the mesh was opened
@@ -876,7 +952,7 @@ void TestMainWindowFiles::slowReadShowsProgressAndCancels()
         QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
     else
         QVERIFY(window.close());
-    QVERIFY(!window.meshLoader->isLoading());
+    QTRY_VERIFY(!window.meshLoader->isLoading());
     QTRY_VERIFY(!window.findChild<LoadProgressDialog *>());
     QTRY_COMPARE(window.meshLoader->threadCount(), 0);
     QVERIFY(stopped);

@@ -6,10 +6,12 @@
 #include "points/pointsetlist.h"
 #include "pointsetfixtures.h"
 #include "scene/labelgeometry.h"
+#include "scene/windowprojection.h"
 #include "scripteddialogs.h"
 #include "view/glwidget.h"
 #include "windowchild.h"
 
+#include <QCheckBox>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -86,6 +88,7 @@ private slots:
 
     void storedMeasurementIsDrawn_data();
     void storedMeasurementIsDrawn();
+    void pointCloudIsMeasured();
 
 private:
     // As the view does on a left click on the surface.
@@ -747,6 +750,33 @@ void TestPointCommands::storedMeasurementIsDrawn()
     const QPoint start = leaderLineStart(0), end = pixel(anchor);
     QVERIFY(anyPixelAround(image, start + (end - start) * 0.3, isLeaderRed));
     QVERIFY(anyPixelAround(image, start + (end - start) * 0.5, isLeaderRed));
+}
+
+// Clicks near points of a cloud pick the points themselves, which the distance then measures.
+void TestPointCommands::pointCloudIsMeasured()
+{
+    const QVector3D first(-30, 0, 0), second(0, 40, 0);
+    MeshGeometry cloud;
+    cloud.vertices = {first, {-30, -40, 0}, second};
+    cloud.colors = QList<QVector3D>(3, QVector3D(1, 1, 1));
+    mesh.setGeometry(std::move(cloud));
+    GLWidget *view = window->glWidget;
+    window->setAttribute(Qt::WA_DontShowOnScreen);
+    window->show();
+    view->fillBuffers();
+    window->findChild<QCheckBox *>(QStringLiteral("checkBox_annotations"))->setChecked(true);
+    view->grabFramebuffer(); // a frame sets the matrices that picking uses
+
+    for (const QVector3D &point : {first, second}) {
+        const QPointF shown = *windowPosition(view->modelViewProjection(), point, view->size());
+        QTest::mouseClick(view, Qt::LeftButton, {}, (shown + QPointF(6, -5)).toPoint());
+    }
+    QCOMPARE(mesh.pointClouds.last().points, (QList<QVector3D>{first, second}));
+    dialogs->answers << int(QMessageBox::Yes) << QStringLiteral("Span") << QColor(Qt::green);
+    click(QStringLiteral("pushButton_distance"));
+    QCOMPARE(mesh.pointClouds.first().points, (QList<QVector3D>{first, second}));
+    QCOMPARE(dialogs->asked.first().text,
+             QStringLiteral("Length: 50 mm. Generate an annotation for this?"));
 }
 
 QTEST_MAIN(TestPointCommands)

@@ -19,6 +19,7 @@ private slots:
     void placementComesBack_data();
     void placementComesBack();
     void rotationStepComesBack();
+    void pointSizeComesBack();
 };
 
 // The view asks for more room than a screen has.
@@ -78,6 +79,20 @@ void TestWindowMemory::rotationStepComesBack()
     QCOMPARE(next.child<QLineEdit>("lineEdit")->text(), QStringLiteral("12.5"));
     next.child<QPushButton>("pushButton_left")->click();
     QCOMPARE(next.view.camHorizontalRotation, 347.5);
+}
+
+void TestWindowMemory::pointSizeComesBack()
+{
+    {
+        PanelWindow last;
+        showMainWindow(last.window);
+        last.child<QSlider>("horizontalSlider_pointSize")->setValue(7);
+        QVERIFY(last.window.close());
+    }
+    PanelWindow next;
+    showMainWindow(next.window);
+    QCOMPARE(next.child<QSlider>("horizontalSlider_pointSize")->value(), 7);
+    QCOMPARE(next.view.pointSize, 7);
 }
 
 QTEST_MAIN(TestWindowMemory)

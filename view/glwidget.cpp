@@ -149,21 +149,9 @@ void GLWidget::initializeGL()
     drawsFromLists = isSoftwareRenderer(reinterpret_cast<const char *>(glGetString(GL_RENDERER)));
     multisampling = !drawsFromLists;
 
-    const struct
-    {
-        std::optional<QOpenGLShaderProgram> &program;
-        const char *name;
-    } programs[] = {{lightingProgram, "lighting"},
-                    {coloringProgram, "coloring"},
-                    {singleColorProgram, "singleColor"}};
-    QStringList broken;
-    for (const auto &entry : programs) {
-        entry.program.emplace();
-        const QString name = QString::fromLatin1(entry.name);
-        if (!buildProgram(*entry.program, QStringLiteral(":/%1VertexShader.vsh").arg(name),
-                          QStringLiteral(":/%1FragmentShader.fsh").arg(name)))
-            broken << name;
-    }
+    const QStringList broken = buildPrograms({{lightingProgram, "lighting", {}},
+                                              {coloringProgram, "coloring", {}},
+                                              {singleColorProgram, "singleColor", {}}});
     if (!broken.isEmpty()) {
         problem = tr("the shader programs %1 could not be built (see the messages above)")
                       .arg(broken.join(QStringLiteral(", ")));
@@ -172,6 +160,21 @@ void GLWidget::initializeGL()
 
     problem.clear();
     uploadMesh();
+}
+
+QStringList GLWidget::buildPrograms(std::initializer_list<ProgramSource> sources)
+{
+    QStringList broken;
+    for (const ProgramSource &source : sources) {
+        source.program.emplace();
+        const QString name = QString::fromLatin1(source.name);
+        if (!buildProgram(*source.program, QStringLiteral(":/%1VertexShader.vsh").arg(name),
+                          QStringLiteral(":/%1FragmentShader.fsh").arg(name), source.defines)) {
+            source.program.reset();
+            broken << name;
+        }
+    }
+    return broken;
 }
 
 void GLWidget::resizeGL(int width, int height)
@@ -185,13 +188,16 @@ void GLWidget::releaseGL()
     if (!context())
         return;
     makeCurrent();
-    for (QOpenGLBuffer *buffer : {&vertexBuffer, &colorBuffer, &normalBuffer, &indexBuffer,
-                                  &markerVertexBuffer, &markerOnColorBuffer, &markerOffColorBuffer})
+    for (QOpenGLBuffer *buffer :
+         {&vertexBuffer, &colorBuffer, &normalBuffer, &indexBuffer, &texCoordBuffer,
+          &markerVertexBuffer, &markerOnColorBuffer, &markerOffColorBuffer})
         buffer->destroy();
+    gpuMaterials.release(*this);
+    uploadedMaterialRanges = {};
     multisampleFramebuffer.reset();
-    lightingProgram.reset();
-    coloringProgram.reset();
-    singleColorProgram.reset();
+    for (auto *program : {&lightingProgram, &coloringProgram, &singleColorProgram,
+                          &texturedLightingProgram, &texturedColoringProgram})
+        program->reset();
     uploadedIndexCount = 0;
     uploadedVertices = {};
     uploadedNormals = {};

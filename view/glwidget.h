@@ -2,6 +2,7 @@
 
 #include "mesh/picking/surfacepicker.h"
 #include "scene/light.h"
+#include "view/gpumaterials.h"
 
 #include <QList>
 #include <QMatrix4x4>
@@ -16,6 +17,7 @@
 #include <QVector3D>
 
 #include <array>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -61,11 +63,12 @@ public:
 
     bool shiftPressed = false;
     bool lighting = true;
-    bool vertexColors = false;
+    bool vertexColors = false; // the scan's own colours: its texture or vertex colours
     int enhancementMode = 0;
     std::array<EnhancementParameters, 4> enhancementParameters{};
     bool paintAnnotations = false;
-    QMatrix4x4 artefactMatrix;        // not touched by initialise()
+    int pointSize = 3;         // pixels, of a point cloud's points; not touched by initialise()
+    QMatrix4x4 artefactMatrix; // not touched by initialise()
     double camVerticalRotation = 0;   // degrees, within [-90, 90]
     double camHorizontalRotation = 0; // degrees, within [0, 360)
     double camDistanceToOrigin = 150;
@@ -85,10 +88,15 @@ public:
     std::optional<QOpenGLShaderProgram> lightingProgram;
     std::optional<QOpenGLShaderProgram> coloringProgram;
     std::optional<QOpenGLShaderProgram> singleColorProgram;
+    // The lighting and coloring programs once more, times the material's colour and texture; built
+    // with the first mesh that has materials.
+    std::optional<QOpenGLShaderProgram> texturedLightingProgram;
+    std::optional<QOpenGLShaderProgram> texturedColoringProgram;
     QOpenGLBuffer vertexBuffer;
     QOpenGLBuffer colorBuffer;
     QOpenGLBuffer normalBuffer;
     QOpenGLBuffer indexBuffer{QOpenGLBuffer::IndexBuffer};
+    QOpenGLBuffer texCoordBuffer; // two floats per vertex; none without texture coordinates
     QOpenGLBuffer markerVertexBuffer;
     QOpenGLBuffer markerOnColorBuffer;
     QOpenGLBuffer markerOffColorBuffer;
@@ -122,6 +130,9 @@ signals:
     void pointAdded();
     // The left button was released after a drag that moved points of the current set.
     void pointsDragged();
+    // Textures of the mesh just uploaded were too large for the GL implementation; one warning
+    // for each.
+    void texturesScaledDown(const QStringList &warnings);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -138,15 +149,28 @@ private:
     // The surface under a window position, as the last frame showed it; the point in mesh
     // coordinates.
     std::optional<SurfaceHit> surfaceHit(const QPoint &position);
+    // The same on a point cloud: the point picked there, within the grab radius.
+    std::optional<SurfaceHit> cloudHit(const QPoint &position);
     std::optional<QVector3D> meshPointUnder(const QPoint &position);
     bool pressLeftButton(const QPoint &position);
     // Moves point i of the current set; false when it was there already.
     bool movePoint(int i, const QVector3D &point);
 
+    struct ProgramSource
+    {
+        std::optional<QOpenGLShaderProgram> &program;
+        const char *name; // of the shader files
+        QByteArray defines;
+    };
+    // Builds the programs from their sources; returns the names of those that failed, which are
+    // left empty.
+    QStringList buildPrograms(std::initializer_list<ProgramSource> sources);
+
     void releaseGL();
     void uploadMesh();
     void uploadColors();
-    void writeColors(); // into the bound colour buffer, which holds one colour per vertex
+    void uploadMaterials(); // texture coordinates, material colours and textures
+    void writeColors();     // into the bound colour buffer, which holds one colour per vertex
     void uploadMarkers();
     void recreateBuffer(QOpenGLBuffer &buffer, const void *contents, qsizetype bytes);
     // Makes the list, or the buffer that holds it, the source of the program's attribute `name`.
@@ -159,7 +183,12 @@ private:
     void paintLitMesh();
     void paintLightMarkers();
     void paintUnlitMesh();
-    void drawMeshTriangles();
+    // With the program bound and its attributes sourced, except the texture coordinates.
+    void drawMesh(QOpenGLShaderProgram &program);
+    // Triangles [first / 3, (first + count) / 3) of the uploaded index list.
+    void drawTriangles(qsizetype first, qsizetype count);
+    // Whether the mesh is drawn with its materials' colours and textures.
+    bool drawsMaterials() const;
     void paintPointSets();
     void paintLabelOverlay();
 
@@ -176,4 +205,9 @@ private:
     qsizetype uploadedVertexCount = 0;
     quint64 uploadedGeometryGeneration = 0;
     int uploadedMarkerVertexCount = 0;
+    bool uploadedVertexColors = false; // what the colour buffer holds
+    bool uploadedPoints = false;       // a point cloud, drawn as points
+    bool normalsToLightBy = false;     // a cloud may have none
+    QList<MaterialRange> uploadedMaterialRanges;
+    GpuMaterials gpuMaterials;
 };

@@ -77,10 +77,43 @@ void GLWidget::uploadMesh()
     uploadedIndexCount = mesh.indices.size();
     uploadedVertexCount = mesh.vertices.size();
     uploadedGeometryGeneration = mesh.geometryGeneration;
+    uploadedPoints = mesh.isPointCloud();
+    // A cloud's normals come from its file, if at all; without, they are all zero.
+    normalsToLightBy =
+        !uploadedPoints || std::any_of(mesh.normals.cbegin(), mesh.normals.cend(),
+                                       [](const QVector3D &n) { return !n.isNull(); });
+    uploadMaterials();
 
     // The marker model never changes after start-up; one upload per context serves every frame.
     if (!markerVertexBuffer.isCreated())
         uploadMarkers();
+}
+
+void GLWidget::uploadMaterials()
+{
+    // Nothing at all for a mesh in vertex colours alone: its frames stay as they were.
+    if (mesh.texCoords.size() == mesh.vertices.size() && !mesh.texCoords.isEmpty()) {
+        recreateBuffer(texCoordBuffer, mesh.texCoords.constData(),
+                       mesh.texCoords.size() * qsizetype(sizeof(QVector2D)));
+        texCoordBuffer.release();
+    } else {
+        texCoordBuffer.destroy();
+    }
+    uploadedMaterialRanges = mesh.materialRanges;
+    // Built when first needed: a mesh in vertex colours alone costs no time for them.
+    if (!uploadedMaterialRanges.isEmpty() && !texturedLightingProgram && !texturedColoringProgram) {
+        const QByteArray textured = "#define TEXTURED";
+        if (!buildPrograms({{texturedLightingProgram, "lighting", textured},
+                            {texturedColoringProgram, "coloring", textured}})
+                 .isEmpty()) {
+            // The messages went to standard error; the materials show their vertex colours.
+            texturedLightingProgram.reset();
+            texturedColoringProgram.reset();
+        }
+    }
+    const QStringList warnings = gpuMaterials.upload(*this, mesh.materials);
+    if (!warnings.isEmpty())
+        emit texturesScaledDown(warnings);
 }
 
 namespace {
@@ -116,6 +149,7 @@ void GLWidget::writeColors()
 {
     const qsizetype count = std::min(mesh.colors.size(), mesh.enhancementFactors.size());
     const qsizetype bytes = count * qsizetype(sizeof(QVector3D));
+    uploadedVertexColors = vertexColors;
 
     // Written in place on all cores where the buffer can be mapped: no copy of its size, and the
     // recolouring after each enhancement step takes a fraction of the time.

@@ -3,6 +3,7 @@
 #include "view/glwidget.h"
 
 #include "mesh/mesh.h"
+#include "mesh/picking/cloudpick.h"
 #include "mesh/picking/matrix4d.h"
 #include "scene/labelgeometry.h"
 #include "scene/navigation.h"
@@ -79,8 +80,23 @@ bool GLWidget::pickSurfacePoint(int x, int y, QVector3D *point)
 
 std::optional<SurfaceHit> GLWidget::surfaceHit(const QPoint &position)
 {
+    if (mesh.isPointCloud())
+        return cloudHit(position);
     const std::optional<Ray> ray = windowRay(projectionMatrix, viewMatrix, position, size());
     return ray ? surfacePicker.pick(mesh, *ray, artefactMatrix) : std::nullopt;
+}
+
+std::optional<SurfaceHit> GLWidget::cloudHit(const QPoint &position)
+{
+    const Matrix4d meshToClip =
+        Matrix4d(projectionMatrix) * Matrix4d(viewMatrix) * Matrix4d(artefactMatrix);
+    const std::optional<qsizetype> picked = pickCloudPoint(
+        mesh.vertices, meshToClip, {position, size(), double(grabRadius), pointSize / 2.0});
+    if (!picked)
+        return std::nullopt;
+    SurfaceHit hit;
+    hit.point = Vec3d(mesh.vertices[*picked]);
+    return hit;
 }
 
 std::optional<QVector3D> GLWidget::meshPointUnder(const QPoint &position)

@@ -55,7 +55,13 @@ void GLWidget::paintGL()
     viewMatrix = camera.view;
 
     if (lighting) {
-        paintLitMesh();
+        for (Light &light : lights)
+            placeLight(light);
+        // A cloud without normals has nothing to light: it shows its colours as they are.
+        if (normalsToLightBy)
+            paintLitMesh();
+        else
+            paintUnlitMesh();
         paintLightMarkers();
     } else {
         paintUnlitMesh();
@@ -116,10 +122,7 @@ void GLWidget::paintBackground()
 
 void GLWidget::paintLitMesh()
 {
-    for (Light &light : lights)
-        placeLight(light);
-
-    QOpenGLShaderProgram &program = *lightingProgram;
+    QOpenGLShaderProgram &program = drawsMaterials() ? *texturedLightingProgram : *lightingProgram;
     program.bind();
     const QMatrix4x4 modelView = viewMatrix * artefactMatrix;
     program.setUniformValue("mvpMatrix", projectionMatrix * modelView);
@@ -142,7 +145,7 @@ void GLWidget::paintLitMesh()
     sourceMeshAttribute(program, "vertex", vertexBuffer, uploadedVertices);
     sourceAttribute(program, "color", colorBuffer);
     sourceMeshAttribute(program, "normal", normalBuffer, uploadedNormals);
-    drawMeshTriangles();
+    drawMesh(program);
     program.disableAttributeArray("normal");
     program.disableAttributeArray("color");
     program.disableAttributeArray("vertex");
@@ -170,28 +173,63 @@ void GLWidget::paintLightMarkers()
 
 void GLWidget::paintUnlitMesh()
 {
-    QOpenGLShaderProgram &program = *coloringProgram;
+    QOpenGLShaderProgram &program = drawsMaterials() ? *texturedColoringProgram : *coloringProgram;
     program.bind();
     program.setUniformValue("mvpMatrix", modelViewProjection());
     sourceMeshAttribute(program, "vertex", vertexBuffer, uploadedVertices);
     sourceAttribute(program, "color", colorBuffer);
-    drawMeshTriangles();
+    drawMesh(program);
     program.disableAttributeArray("color");
     program.disableAttributeArray("vertex");
     program.release();
 }
 
-void GLWidget::drawMeshTriangles()
+bool GLWidget::drawsMaterials() const
+{
+    return uploadedVertexColors && !uploadedMaterialRanges.isEmpty() && texturedLightingProgram;
+}
+
+void GLWidget::drawMesh(QOpenGLShaderProgram &program)
+{
+    if (uploadedPoints) {
+        glPointSize(GLfloat(pointSize));
+        glDrawArrays(GL_POINTS, 0, GLsizei(uploadedVertexCount));
+        return;
+    }
+    if (!drawsFromLists)
+        indexBuffer.bind();
+    if (!drawsMaterials()) {
+        drawTriangles(0, uploadedIndexCount);
+    } else {
+        if (texCoordBuffer.isCreated()) {
+            texCoordBuffer.bind();
+            program.setAttributeBuffer("texCoord", GL_FLOAT, 0, 2);
+            program.enableAttributeArray("texCoord");
+            texCoordBuffer.release();
+        } else {
+            program.setAttributeValue("texCoord", 0.0f, 0.0f);
+        }
+        for (const MaterialRange &range : std::as_const(uploadedMaterialRanges)) {
+            gpuMaterials.use(*this, program, range.material);
+            drawTriangles(3 * qsizetype(range.firstTriangle), 3 * qsizetype(range.triangleCount));
+        }
+        program.disableAttributeArray("texCoord");
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    if (!drawsFromLists)
+        indexBuffer.release();
+}
+
+void GLWidget::drawTriangles(qsizetype first, qsizetype count)
 {
     // Large meshes go in slices, each finished before the next is sent: a software rasteriser
     // otherwise queues the binned triangles of the whole mesh at once, several hundred bytes each
     // with multisampling, which would cost more memory than the mesh and its buffers together.
     constexpr int sliceTriangles = 1 << 18;
-    if (!drawsFromLists)
-        indexBuffer.bind();
-    for (IndexSlice slice = indexSliceAt(0, uploadedIndexCount, sliceTriangles); slice.count > 0;
-         slice = indexSliceAt(slice.first + slice.count, uploadedIndexCount, sliceTriangles)) {
-        if (slice.first > 0)
+    const qsizetype end = first + count;
+    for (IndexSlice slice = indexSliceAt(first, end, sliceTriangles); slice.count > 0;
+         slice = indexSliceAt(slice.first + slice.count, end, sliceTriangles)) {
+        if (slice.first > first)
             glFinish();
         // From the list itself, or at an offset into the bound index buffer.
         const void *indices =
@@ -199,8 +237,6 @@ void GLWidget::drawMeshTriangles()
                            : reinterpret_cast<const void *>(qintptr(slice.byteOffset()));
         glDrawElements(GL_TRIANGLES, slice.count, GL_UNSIGNED_INT, indices);
     }
-    if (!drawsFromLists)
-        indexBuffer.release();
 }
 
 void GLWidget::paintPointSets()

@@ -1,6 +1,7 @@
 #include "view/shaderprogram.h"
 
 #include <QDebug>
+#include <QFile>
 
 namespace {
 
@@ -10,10 +11,22 @@ void reportFailure(const QString &what, const QString &log)
     qWarning().noquote() << what << log.trimmed();
 }
 
+// The shader's source with the defines after its first line; empty when the file cannot be read.
+QByteArray sourceWithDefines(const QString &fileName, const QByteArray &defines)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    QByteArray source = file.readAll();
+    const qsizetype firstLineEnd = source.indexOf('\n');
+    source.insert(firstLineEnd < 0 ? source.size() : firstLineEnd + 1, defines + '\n');
+    return source;
+}
+
 } // namespace
 
 bool buildProgram(QOpenGLShaderProgram &program, const QString &vertexFile,
-                  const QString &fragmentFile)
+                  const QString &fragmentFile, const QByteArray &defines)
 {
     const struct
     {
@@ -21,7 +34,11 @@ bool buildProgram(QOpenGLShaderProgram &program, const QString &vertexFile,
         const QString &file;
     } stages[] = {{QOpenGLShader::Vertex, vertexFile}, {QOpenGLShader::Fragment, fragmentFile}};
     for (const auto &stage : stages) {
-        if (!program.addShaderFromSourceFile(stage.type, stage.file)) {
+        const bool added = defines.isEmpty()
+                               ? program.addShaderFromSourceFile(stage.type, stage.file)
+                               : program.addShaderFromSourceCode(
+                                     stage.type, sourceWithDefines(stage.file, defines));
+        if (!added) {
             reportFailure(QStringLiteral("Shader %1 does not compile:").arg(stage.file),
                           program.log());
             return false;
