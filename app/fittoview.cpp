@@ -9,8 +9,17 @@
 void fitToView(GLWidget &view, const Mesh &mesh)
 {
     view.camCenter = QVector3D();
-    const double distance =
-        fittingDistance(enclosingRadius(mesh.vertices, view.artefactMatrix), view.size());
+    const double distance = fittingDistance(enclosingRadius(mesh.vertices, view.artefactMatrix),
+                                            view.size(), view.orthographic);
     if (distance > 0 && std::isfinite(distance))
         view.camDistanceToOrigin = distance;
+}
+
+bool fitWhereLost(GLWidget &view, const Mesh &mesh)
+{
+    if (!cameraLosesArtefact(enclosingRadius(mesh.vertices, view.artefactMatrix),
+                             view.camDistanceToOrigin, view.size(), view.orthographic))
+        return false;
+    fitToView(view, mesh);
+    return true;
 }

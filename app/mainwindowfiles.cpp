@@ -1,6 +1,7 @@
 // The File menu: Open, Save, and the question about unsaved work before a mesh or the program is
 // closed.
 
+#include "app/fittoview.h"
 #include "app/loadprogressdialog.h"
 #include "app/mainwindow.h"
 #include "app/settingsbinding.h"
@@ -86,6 +87,10 @@ QString MainWindow::showOpenedMesh(const QString &fileName, bool atStartUp)
     // The settings hold no placement of the artefact, so every mesh starts centred, turning about
     // its own centre.
     glWidget->artefactMatrix = centringMatrix(mesh);
+    // Without a camera from the settings, one that shows a speck or stands inside the artefact
+    // gives way to a framed view.
+    if (read.status != SettingsFileRead::Status::Read)
+        fitWhereLost(*glWidget, mesh);
     updateInfoGroup();
     glWidget->fillBuffers();
     glWidget->updateGL();

@@ -23,8 +23,9 @@ int failure(const QString &message)
     return 1;
 }
 
-// As the Open command applies them; settings that cannot be read leave the view as it is.
-void applySettingsBeside(GLWidget &view, Mesh &mesh, const QString &basePath)
+// As the Open command applies them; settings that cannot be read leave the view as it is. True
+// when they were applied.
+bool applySettingsBeside(GLWidget &view, Mesh &mesh, const QString &basePath)
 {
     const QString fileName = settingsFileName(basePath);
     const SettingsFileRead read = readSettingsFile(fileName);
@@ -33,6 +34,11 @@ void applySettingsBeside(GLWidget &view, Mesh &mesh, const QString &basePath)
     else if (read.status != SettingsFileRead::Status::Absent)
         std::fprintf(stderr, "orvanex: warning: settings '%s' not applied: %s\n",
                      qPrintable(fileName), qPrintable(read.problem));
+    mesh.lengthUnit =
+        openedUnit(mesh, read.status == SettingsFileRead::Status::Read ? read.settings.lengthUnit
+                                                                       : std::nullopt)
+            .unit;
+    return read.status == SettingsFileRead::Status::Read;
 }
 
 } // namespace
@@ -69,7 +75,9 @@ int saveScreenshot(Mesh &mesh, const QString &imageFile, QSize size, const QStri
     mesh.takeGeometry(loaded);
     if (startup.centre) {
         view.artefactMatrix = centringMatrix(mesh);
-        applySettingsBeside(view, mesh, startup.basePath);
+        // As in the window: a camera that loses the artefact gives way to a framed view.
+        if (!applySettingsBeside(view, mesh, startup.basePath) && !fit)
+            fitWhereLost(view, mesh);
     }
     if (fit)
         fitToView(view, mesh);

@@ -1,5 +1,7 @@
 #include "scene/light.h"
 
+#include <algorithm>
+
 QList<Light> defaultLights()
 {
     struct Placement
@@ -21,16 +23,40 @@ QList<Light> defaultLights()
     return lights;
 }
 
-void placeLight(Light &light)
+namespace {
+
+constexpr float markerSize = 5;
+
+} // namespace
+
+float lightDistanceScale(double artefactRadius)
+{
+    return float(std::max(1.0, artefactRadius / 50));
+}
+
+void placeLight(Light &light, float distanceScale, const QMatrix4x4 &frame)
 {
     // The marker's apex points along +y; the last rotation turns it outward, away from the origin.
-    light.transformation.setToIdentity();
+    light.transformation = frame;
     light.transformation.rotate(light.hRotation, 0, 1, 0);
     light.transformation.rotate(light.vRotation, 1, 0, 0);
-    light.transformation.translate(0, 0, light.distanceToOrigin);
-    light.transformation.scale(5);
+    light.transformation.translate(0, 0, light.distanceToOrigin * distanceScale);
+    light.transformation.scale(markerSize * distanceScale);
     light.transformation.rotate(90, 1, 0, 0);
     light.position = light.transformation.map(QVector3D(0, 0, 0));
+}
+
+QMatrix4x4 followingFrame(const QMatrix4x4 &cameraRotation, const QVector3D &center)
+{
+    QMatrix4x4 frame;
+    frame.translate(center);
+    return frame * cameraRotation;
+}
+
+float markerRadius(float distanceScale)
+{
+    // The apex lies one marker size from the light, the base corners closer.
+    return markerSize * distanceScale;
 }
 
 QVector4D lightColor(const Light &light)

@@ -91,6 +91,17 @@ static QByteArray boxPly(double scale)
                  "3 2 3 7\n3 2 7 6\n3 1 2 6\n3 1 6 5\n3 0 4 7\n3 0 7 3\n";
 }
 
+// The pixels brighter than the black background.
+static QRect brightArea(const QImage &frame)
+{
+    QRect shown;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x)
+            if (qGray(frame.pixel(x, y)) > 20)
+                shown |= QRect(x, y, 1, 1);
+    return shown;
+}
+
 void TestCommandLine::initTestCase()
 {
     QVERIFY(dir.isValid());
@@ -377,32 +388,45 @@ void TestCommandLine::screenshotAppliesSettingsBesideTheMesh()
 void TestCommandLine::fitFramesTinyAndHugeArtefacts_data()
 {
     QTest::addColumn<double>("scale");
-    QTest::newRow("in metres") << 0.001;
-    QTest::newRow("a hundred times larger") << 100.0;
+    QTest::addColumn<bool>("fit");
+    QTest::addColumn<bool>("framed");
+    QTest::newRow("in metres, --fit") << 0.001 << true << true;
+    QTest::newRow("a hundred times larger, --fit") << 100.0 << true << true;
+    // Beyond what fixed near and far planes could show.
+    QTest::newRow("a hundred-thousandth, --fit") << 1e-5 << true << true;
+    QTest::newRow("ten thousand times larger, --fit") << 1e4 << true << true;
+    QTest::newRow("in metres: lost, framed") << 0.001 << false << true;
+    QTest::newRow("1.6 m deep in millimetres: lost, framed") << 20.0 << false << true;
+    QTest::newRow("in millimetres: the start view") << 1.0 << false << false;
 }
 
-// With --fit the box's enclosing sphere fills 90 % of the height: the box, 60 high of a diameter
-// of about 108, spans more than half of the height and touches no border. (Without, the one is
-// a speck and the other surrounds the camera.)
+// Framed, the box's enclosing sphere fills 90 % of the height: the box, 60 high of a diameter of
+// about 108, spans more than half of the height and touches no border. Without --fit only a
+// camera that loses the box (a speck, or inside it) is replaced; the start view shows the box in
+// millimetres smaller, its front 110 away: 71 pixels high.
 void TestCommandLine::fitFramesTinyAndHugeArtefacts()
 {
     QFETCH(double, scale);
+    QFETCH(bool, fit);
+    QFETCH(bool, framed);
     const QString mesh = writeFile(QStringLiteral("scaled.ply"), boxPly(scale));
     const QString image = dir.filePath(QStringLiteral("fitted.png"));
-    const Run result = run({QStringLiteral("--screenshot"), image, QStringLiteral("--size"),
-                            QStringLiteral("200x150"), QStringLiteral("--fit"), mesh});
+    QStringList arguments{QStringLiteral("--screenshot"), image, QStringLiteral("--size"),
+                          QStringLiteral("200x150"), mesh};
+    if (fit)
+        arguments.prepend(QStringLiteral("--fit"));
+    const Run result = run(arguments);
     QCOMPARE(result.err, QString());
     QCOMPARE(result.status, 0);
 
-    const QImage frame(image);
-    QRect shown; // the pixels brighter than the black background
-    for (int y = 0; y < frame.height(); ++y)
-        for (int x = 0; x < frame.width(); ++x)
-            if (qGray(frame.pixel(x, y)) > 20)
-                shown |= QRect(x, y, 1, 1);
-    QVERIFY2(shown.height() > 75 && shown.height() < 135,
-             qPrintable(QString::number(shown.height())));
+    const QRect shown = brightArea(QImage(image));
     QVERIFY(QRect(1, 1, 198, 148).contains(shown));
+    // Measured above the middle: the marker of the start light may show below it.
+    const int height = 2 * (75 - shown.top());
+    if (framed)
+        QVERIFY2(height > 75 && height < 135, qPrintable(QString::number(height)));
+    else
+        QVERIFY2(height > 60 && height < 75, qPrintable(QString::number(height)));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -346,7 +346,8 @@ void TestGLWidget::litMesh()
                 continue;
             const double v = qDegreesToRadians(double(light.vRotation));
             const double h = qDegreesToRadians(double(light.hRotation));
-            const double d = light.distanceToOrigin;
+            // The square reaches 170 from its centre: the lights stand further out.
+            const double d = light.distanceToOrigin * lightDistanceScale(120 * std::sqrt(2.0));
             const QVector3D position(float(d * std::cos(v) * std::sin(h)), float(-d * std::sin(v)),
                                      float(d * std::cos(v) * std::cos(h)));
             const double facing = (position - surface).normalized().z();

@@ -9,6 +9,7 @@
 #include "view/glwidget.h"
 
 #include "vectorcompare.h"
+#include <QAction>
 #include <QSignalSpy>
 
 #include <QtTest>
@@ -87,6 +88,7 @@ private slots:
     void rightDragOrbits();
     void wheelZooms_data();
     void wheelZooms();
+    void shiftKeyOfTheWindowPans_data();
     void shiftKeyOfTheWindowPans();
 
 private:
@@ -408,25 +410,42 @@ void TestGLWidgetMouse::wheelZooms()
     QCOMPARE(view->camDistanceToOrigin, distance);
 }
 
+void TestGLWidgetMouse::shiftKeyOfTheWindowPans_data()
+{
+    QTest::addColumn<float>("size");
+    QTest::newRow("a 2 mm artefact") << 2.0f;
+    QTest::newRow("a 2 m artefact") << 2000.0f;
+}
+
+// The window's key handlers tell the view about Shift; with it a right drag pans, and the point
+// the camera looks at follows the pointer pixel for pixel, whatever the artefact's size. Without
+// Shift the drag orbits again.
 void TestGLWidgetMouse::shiftKeyOfTheWindowPans()
 {
-    // The window's key handlers tell the view about Shift; with it a right drag pans: 80 pixels
-    // right and 14 down with the eye 150 in front move the centre 15 left and 2 up.
+    QFETCH(float, size);
+    mesh.setGeometry(gridGeometry(4, 4, size / 4, QVector3D(), flat));
     MainWindow window(mesh);
     window.setAttribute(Qt::WA_DontShowOnScreen);
     window.show();
     GLWidget *windowView = window.glWidget;
-    windowView->updateGL();
-    QCOMPARE(windowView->camPosition, QVector3D(0, 0, 150));
+    window.findChild<QAction *>(QStringLiteral("actionFitToView"))->trigger();
+    const auto shownAt = [windowView] {
+        windowView->updateGL();
+        return *windowPosition(windowView->projectionMatrix * windowView->viewMatrix, QVector3D(),
+                               windowView->size());
+    };
+    const QPointF before = shownAt();
 
     QTest::keyPress(&window, Qt::Key_Shift);
     rightDrag(windowView, QPoint(100, 100), QPoint(180, 114));
-    QCOMPARE(windowView->camCenter, QVector3D(-15, 2, 0));
+    const QPointF moved = shownAt() - before;
+    QVERIFY2(QLineF(moved, QPointF(80, 14)).length() < 0.5, qPrintable(QDebug::toString(moved)));
     QCOMPARE(windowView->camHorizontalRotation, 0.0);
 
     QTest::keyRelease(&window, Qt::Key_Shift);
+    const QVector3D centre = windowView->camCenter;
     rightDrag(windowView, QPoint(100, 100), QPoint(140, 100));
-    QCOMPARE(windowView->camCenter, QVector3D(-15, 2, 0));
+    QCOMPARE(windowView->camCenter, centre);
     QCOMPARE(windowView->camHorizontalRotation, 350.0);
 }
 

@@ -6,7 +6,9 @@
 #include "files/meshloader.h"
 #include "files/settingscodec.h"
 #include "generators/meshwriter.h"
+#include "generators/tablet.h"
 #include "mesh/mesh.h"
+#include "scene/viewfit.h"
 #include "scripteddialogs.h"
 #include "stalledreader.h"
 #include "view/glwidget.h"
@@ -101,6 +103,8 @@ private slots:
     void openRemembersTheFolder();
     void fileDialogShowsMeshFiles();
     void readerWarningsShowInTheStatusBar();
+    void openFramesALostArtefact_data();
+    void openFramesALostArtefact();
     void unitOfAnOpenedScan_data();
     void unitOfAnOpenedScan();
     void meshOnTheCommandLine_data();
@@ -415,6 +419,47 @@ void TestMainWindowFiles::readerWarningsShowInTheStatusBar()
 
     open(window, writeMesh(QStringLiteral("fine.ply"), tetrahedron));
     QCOMPARE(window.statusBar()->currentMessage(), QString());
+}
+
+void TestMainWindowFiles::openFramesALostArtefact_data()
+{
+    QTest::addColumn<MeshGeometry>("geometry");
+    QTest::addColumn<QByteArray>("settings"); // beside the mesh; none when null
+    QTest::addColumn<bool>("framed");
+    const MeshGeometry tablet = makeTablet(2000);
+    QTest::newRow("the sample tablet: the start view") << tablet << QByteArray() << false;
+    QTest::newRow("the tablet in metres") << scaled(tablet, 0.001f) << QByteArray() << true;
+    QTest::newRow("a statue 1.6 m high in millimetres")
+        << scaled(tetrahedron, 80) << QByteArray() << true;
+    QTest::newRow("a camera from the settings stays")
+        << scaled(tablet, 0.001f)
+        << QByteArray("<settings><view camDistanceToOrigin=\"150\"/>"
+                      "</settings>")
+        << false;
+}
+
+// Without a camera from a settings file, a scan that the start view shows as a speck or from
+// inside is framed as Fit to view frames it; the sample tablet keeps the start view.
+void TestMainWindowFiles::openFramesALostArtefact()
+{
+    QFETCH(MeshGeometry, geometry);
+    QFETCH(QByteArray, settings);
+    QFETCH(bool, framed);
+    const QString mesh =
+        writeMesh(QStringLiteral("scan.ply"), geometry, MeshFileFormat::PlyBinaryLittleEndian);
+    if (!settings.isNull())
+        writeFile(dir->filePath(QStringLiteral("scan.xml")), settings);
+    MainWindow &window = makeWindow();
+    showSmall(window);
+    open(window, mesh);
+    const GLWidget &view = *window.glWidget;
+    const double coverage =
+        sphereCoverage(enclosingRadius(windowMesh.vertices, view.artefactMatrix),
+                       view.camDistanceToOrigin, view.size());
+    if (framed)
+        QVERIFY2(qAbs(coverage - 0.9) < 1e-3, qPrintable(QString::number(coverage)));
+    else
+        QCOMPARE(view.camDistanceToOrigin, 150.0);
 }
 
 void TestMainWindowFiles::unitOfAnOpenedScan_data()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mesh/picking/surfacepicker.h"
+#include "scene/camera.h"
 #include "scene/light.h"
 
 #include <QList>
@@ -58,6 +59,13 @@ public:
     // Empty once the first frame found OpenGL 3.0 and built its shader programs; otherwise one
     // line saying what is missing. The view then paints nothing but a cleared frame.
     QString glProblem() const;
+    // The camera as it stands now; frames draw with it (the fields of the last frame may lag).
+    CameraPose camera() const;
+    // The ball about the artefact's centre that holds it, in world coordinates.
+    Sphere artefactSphere() const;
+    // The four lights placed as the next lit frame places them: at their distances times the
+    // artefact's light distance scale, in the world or, while they follow it, the camera's frame.
+    QList<Light> placedLights() const;
 
     bool shiftPressed = false;
     bool lighting = true;
@@ -65,6 +73,8 @@ public:
     int enhancementMode = 0;
     std::array<EnhancementParameters, 4> enhancementParameters{};
     bool paintAnnotations = false;
+    bool orthographic = false;        // parallel projection (viewHalfHeight) instead of perspective
+    bool lightsFollowCamera = false;  // the lights keep their place toward the eye
     QMatrix4x4 artefactMatrix;        // not touched by initialise()
     double camVerticalRotation = 0;   // degrees, within [-90, 90]
     double camHorizontalRotation = 0; // degrees, within [0, 360)
@@ -156,8 +166,16 @@ private:
     void paintPointSets();
     void paintLabelOverlay();
 
+    // The projection of a frame of `size` logical pixels: perspective, or orthographic showing
+    // `region` (by default the view's own), deep enough for the artefact and the light markers
+    // drawn; after the lights are placed.
+    QMatrix4x4 frameProjection(const CameraPose &camera, const QSize &size,
+                               const std::optional<ViewRegion> &region) const;
+
     QString problem;
     bool dragMovedPoints = false; // since the left button went down
+    // The artefact's radius about the mesh's centre, for the geometry of that generation.
+    mutable std::optional<std::pair<quint64, double>> meshRadius;
     std::unique_ptr<QOpenGLFramebufferObject> multisampleFramebuffer;
     // What the mesh buffers hold: a frame draws these, whatever the mesh has become since.
     int uploadedIndexCount = 0;

@@ -46,11 +46,14 @@ void GLWidget::paintGL()
 
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
-    const CameraPose camera =
-        orbitCamera(camHorizontalRotation, camVerticalRotation, camDistanceToOrigin, camCenter);
-    cameraRotationMatrix = camera.rotation;
-    camPosition = camera.position;
-    viewMatrix = camera.view;
+    const CameraPose pose = camera();
+    cameraRotationMatrix = pose.rotation;
+    camPosition = pose.position;
+    viewMatrix = pose.view;
+    // Lights move only in lit frames.
+    if (lighting)
+        lights = placedLights();
+    projectionMatrix = frameProjection(pose, size(), std::nullopt);
 
     if (lighting) {
         paintLitMesh();
@@ -114,9 +117,6 @@ void GLWidget::paintBackground()
 
 void GLWidget::paintLitMesh()
 {
-    for (Light &light : lights)
-        placeLight(light);
-
     QOpenGLShaderProgram &program = *lightingProgram;
     program.bind();
     const QMatrix4x4 modelView = viewMatrix * artefactMatrix;
