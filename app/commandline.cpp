@@ -1,5 +1,7 @@
 #include "app/commandline.h"
 
+#include "app/screenshotcommand.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -43,6 +45,9 @@ QList<QCommandLineOption> options()
          QStringLiteral("WxH")},
         {QStringLiteral("fit"),
          QStringLiteral("frame the whole artefact before --screenshot saves it")},
+        {QStringLiteral("raking"),
+         QStringLiteral("N images of a raking light swept round; FILE holds a %d"),
+         QStringLiteral("N")},
         {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("show this help and exit")},
         {{QStringLiteral("v"), QStringLiteral("version")},
          QStringLiteral("show the version and exit")},
@@ -65,6 +70,8 @@ QList<HelpRow> examples()
          QStringLiteral("save tablet.ply as a 1600x1200 picture")},
         {QStringLiteral("orvanex --screenshot vase.png --fit vase.stl"),
          QStringLiteral("save vase.stl framed to fill the picture")},
+        {QStringLiteral("orvanex --raking 24 --screenshot light-%02d.png tablet.ply"),
+         QStringLiteral("light-00.png to -23.png, 15 degrees apart")},
     };
 }
 
@@ -148,11 +155,15 @@ CommandLine CommandLine::parse(const QCoreApplication &app)
     const QString screenshot = QStringLiteral("screenshot");
     const QString size = QStringLiteral("size");
     const QString fit = QStringLiteral("fit");
+    const QString raking = QStringLiteral("raking");
     CommandLine commandLine;
     const QStringList positional = parser.positionalArguments();
     if (parser.isSet(info)) {
-        if (parser.isSet(screenshot) || parser.isSet(size) || parser.isSet(fit))
-            fail(QStringLiteral("--info goes with neither --screenshot, --size nor --fit"));
+        for (const QString &option : {screenshot, size, fit, raking}) {
+            if (parser.isSet(option))
+                fail(QStringLiteral("--info goes with none of --screenshot, --size, --fit, --%1")
+                         .arg(option));
+        }
         if (positional.isEmpty())
             fail(QStringLiteral("--info needs at least one FILE"));
         commandLine.mode = Mode::Info;
@@ -164,14 +175,28 @@ CommandLine CommandLine::parse(const QCoreApplication &app)
     commandLine.meshFile = positional.value(0);
     if (parser.isSet(size) && !parser.isSet(screenshot))
         fail(QStringLiteral("--size goes with --screenshot"));
-    if (parser.isSet(fit) && !parser.isSet(screenshot))
-        fail(QStringLiteral("--fit goes with --screenshot"));
+    for (const QString &option : {fit, raking}) {
+        if (parser.isSet(option) && !parser.isSet(screenshot))
+            fail(QStringLiteral("--%1 goes with --screenshot").arg(option));
+    }
     if (parser.isSet(screenshot)) {
         commandLine.mode = Mode::Screenshot;
         commandLine.screenshotFile = parser.value(screenshot);
         if (parser.isSet(size))
             commandLine.screenshotSize = parseSize(parser.value(size));
         commandLine.fit = parser.isSet(fit);
+        if (parser.isSet(raking)) {
+            bool ok = false;
+            commandLine.rakingSteps = parser.value(raking).toInt(&ok);
+            if (!ok || commandLine.rakingSteps < 1 || commandLine.rakingSteps > 3600)
+                fail(QStringLiteral("--raking takes a number of images from 1 to 3600, not '%1'")
+                         .arg(parser.value(raking)));
+            if (!isNumberedPattern(commandLine.screenshotFile))
+                fail(QStringLiteral("with --raking the FILE of --screenshot holds one %d (or "
+                                    "%02d and the like) for the image's number, as in "
+                                    "light-%d.png, not '%1'")
+                         .arg(commandLine.screenshotFile));
+        }
     }
     return commandLine;
 }

@@ -21,6 +21,9 @@ struct CommandLine
     QString screenshotFile;
     QSize screenshotSize{1024, 768};
     bool fit = false; // frame the whole artefact before the screenshot
+    // Images of a raking light swept round in this many steps, named by screenshotFile with its
+    // number (see numberedFileName); 0 for one plain screenshot.
+    int rakingSteps = 0;
     QString meshFile; // empty: "input_klein.ply" from the working directory
 
     // Whether the arguments ask for something that needs no display (--info, --help, --version),

@@ -91,8 +91,7 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("orvanex")));
     const CommandLine commandLine = CommandLine::parse(app);
     if (commandLine.mode == CommandLine::Mode::Screenshot)
-        return saveScreenshot(*theMesh, commandLine.screenshotFile, commandLine.screenshotSize,
-                              commandLine.meshFile, commandLine.fit);
+        return saveScreenshot(*theMesh, commandLine);
 
     MainWindow window(*theMesh, commandLine.meshFile);
     showMainWindow(window);

@@ -13,8 +13,10 @@ class GLWidget;
 class Mesh;
 class MeshLoader;
 class PointEditing;
+class QCheckBox;
 class QCloseEvent;
 class QComboBox;
+class RakingLightTool;
 class QKeyEvent;
 struct Light;
 struct Settings;
@@ -141,6 +143,14 @@ private:
     float rotationStep() const;
     void turnArtefact(float degrees);
     Light &selectedLight();
+    void setUpLightingTools();
+    void showLightsFollowing();
+    void setLightsFollowCamera(bool follow);
+    // The selected light in the panel, without the panel writing its rounded values back.
+    void showLightQuietly();
+    void showRakingLightTool();
+    QCheckBox *followBox = nullptr;             // owned by the Lights box
+    RakingLightTool *rakingLightTool = nullptr; // made when first asked for; a child
     void showParameterSliders();
     void showEnhancement();
 

@@ -145,6 +145,7 @@ void MainWindow::applySettings(const Settings &settings)
     ui->checkBox_lightingSwitch->setChecked(glWidget->lighting);
     ui->checkBox_vertexColors->setChecked(glWidget->vertexColors);
     ui->checkBox_annotations->setChecked(glWidget->paintAnnotations);
+    showLightsFollowing();
     updateLightComboBox();
     showPointSets();
 }

@@ -1,21 +1,31 @@
 #include "app/screenshotcommand.h"
 
+#include "app/commandline.h"
 #include "app/fittoview.h"
 #include "app/settingsbinding.h"
 #include "files/imagefile.h"
 #include "files/meshfile.h"
 #include "files/settingsfile.h"
 #include "mesh/mesh.h"
+#include "scene/rakinglight.h"
 #include "view/glwidget.h"
 
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
+#include <QRegularExpression>
 
+#include <algorithm>
 #include <cstdio>
 #include <thread>
 
 namespace {
+
+const QRegularExpression &numberField()
+{
+    static const QRegularExpression field(QStringLiteral("%(0[1-9])?d"));
+    return field;
+}
 
 int failure(const QString &message)
 {
@@ -43,9 +53,25 @@ bool applySettingsBeside(GLWidget &view, Mesh &mesh, const QString &basePath)
 
 } // namespace
 
-int saveScreenshot(Mesh &mesh, const QString &imageFile, QSize size, const QString &meshFile,
-                   bool fit)
+bool isNumberedPattern(const QString &pattern)
 {
+    const QRegularExpressionMatch match = numberField().match(pattern);
+    return match.hasMatch() && pattern.count(QLatin1Char('%')) == 1;
+}
+
+QString numberedFileName(const QString &pattern, int number)
+{
+    const QRegularExpressionMatch match = numberField().match(pattern);
+    const int width = match.captured(1).isEmpty() ? 0 : match.captured(1).mid(1).toInt();
+    QString name = pattern;
+    return name.replace(match.capturedStart(), match.capturedLength(),
+                        QStringLiteral("%1").arg(number, width, 10, QLatin1Char('0')));
+}
+
+int saveScreenshot(Mesh &mesh, const CommandLine &commandLine)
+{
+    const QString &imageFile = commandLine.screenshotFile;
+    const QString &meshFile = commandLine.meshFile;
     // Refuse what cannot be written before spending time on a large mesh.
     const QByteArray format = QFileInfo(imageFile).suffix().toLower().toLatin1();
     if (!QImageWriter::supportedImageFormats().contains(format))
@@ -64,7 +90,7 @@ int saveScreenshot(Mesh &mesh, const QString &imageFile, QSize size, const QStri
     std::thread reader([&] { startup = loadStartupMesh(loaded, meshFile); });
     GLWidget view(mesh);
     view.setAttribute(Qt::WA_DontShowOnScreen);
-    view.resize(size);
+    view.resize(commandLine.screenshotSize);
     view.show();
     reader.join();
     if (!view.glProblem().isEmpty())
@@ -76,18 +102,32 @@ int saveScreenshot(Mesh &mesh, const QString &imageFile, QSize size, const QStri
     if (startup.centre) {
         view.artefactMatrix = centringMatrix(mesh);
         // As in the window: a camera that loses the artefact gives way to a framed view.
-        if (!applySettingsBeside(view, mesh, startup.basePath) && !fit)
+        if (!applySettingsBeside(view, mesh, startup.basePath) && !commandLine.fit)
             fitWhereLost(view, mesh);
     }
-    if (fit)
+    if (commandLine.fit)
         fitToView(view, mesh);
     view.fillBuffers();
-    const QImage frame = view.grabFramebuffer();
-    if (frame.isNull())
-        return failure(QStringLiteral("the view could not be rendered"));
 
-    const QString problem = writeImage(frame.convertToFormat(QImage::Format_RGB32), imageFile);
-    if (!problem.isEmpty())
-        return failure(QStringLiteral("cannot save '%1': %2").arg(imageFile, problem));
+    // The first light sweeps round from the top of the view, clockwise.
+    const int images = std::max(commandLine.rakingSteps, 1);
+    for (int i = 0; i < images; ++i) {
+        QString fileName = imageFile;
+        if (commandLine.rakingSteps > 0) {
+            fileName = numberedFileName(imageFile, i);
+            const LightAngles angles = rakingLightAngles(
+                10, 360.0 * i / images, view.camera().rotation, view.lightsFollowCamera);
+            view.lighting = true;
+            view.lights[0].hRotation = angles.hRotation;
+            view.lights[0].vRotation = angles.vRotation;
+            view.lights[0].isOn = true;
+        }
+        const QImage frame = view.grabFramebuffer();
+        if (frame.isNull())
+            return failure(QStringLiteral("the view could not be rendered"));
+        const QString problem = writeImage(frame.convertToFormat(QImage::Format_RGB32), fileName);
+        if (!problem.isEmpty())
+            return failure(QStringLiteral("cannot save '%1': %2").arg(fileName, problem));
+    }
     return 0;
 }

@@ -1,6 +1,12 @@
 #include "scene/light.h"
 
+#include "mesh/unitvector.h"
+#include "scene/camera.h"
+
+#include <QtMath>
+
 #include <algorithm>
+#include <cmath>
 
 QList<Light> defaultLights()
 {
@@ -63,4 +69,27 @@ QVector4D lightColor(const Light &light)
 {
     const float grey = light.isOn ? float(light.intensity) / 255 : 0;
     return QVector4D(grey, grey, grey, 1);
+}
+
+LightAngles lightAnglesToward(const QVector3D &direction)
+{
+    // placeLight puts a light at Ry(h) Rx(v) (0, 0, d) = d (cos v sin h, -sin v, cos v cos h).
+    const QVector3D unit = unitVector(direction);
+    const double v = -qRadiansToDegrees(std::asin(std::clamp(double(unit.y()), -1.0, 1.0)));
+    const double h = qRadiansToDegrees(std::atan2(double(unit.x()), double(unit.z())));
+    return {float(wrapAngle(h)), float(v)};
+}
+
+QVector3D lightDirection(const Light &light)
+{
+    QMatrix4x4 turn;
+    turn.rotate(light.hRotation, 0, 1, 0);
+    turn.rotate(light.vRotation, 1, 0, 0);
+    return turn.mapVector(QVector3D(0, 0, 1));
+}
+
+LightAngles anglesInNewFrame(const Light &light, const QMatrix4x4 &from, const QMatrix4x4 &to)
+{
+    // Rotations: the transpose is the inverse.
+    return lightAnglesToward(to.transposed().mapVector(from.mapVector(lightDirection(light))));
 }

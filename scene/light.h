@@ -41,3 +41,18 @@ float markerRadius(float distanceScale);
 
 // Diffuse and specular colour of a light for the lighting program.
 QVector4D lightColor(const Light &light);
+
+// The angles that place a light toward `direction` from the origin of its frame.
+struct LightAngles
+{
+    float hRotation; // in [0, 360)
+    float vRotation; // in [-90, 90]
+};
+LightAngles lightAnglesToward(const QVector3D &direction);
+
+// The unit direction from the origin of its frame toward the light, as its angles place it.
+QVector3D lightDirection(const Light &light);
+
+// The light's angles once its frame is turned from `from` to `to` (camera rotations, or the
+// identity for the world), so that it stays where it stands.
+LightAngles anglesInNewFrame(const Light &light, const QMatrix4x4 &from, const QMatrix4x4 &to);

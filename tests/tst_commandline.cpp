@@ -1,3 +1,4 @@
+#include "app/screenshotcommand.h"
 #include "fixturefile.h"
 
 #include <QImage>
@@ -28,6 +29,7 @@ private slots:
     void screenshotFailures();
     void screenshotAppliesSettingsBesideTheMesh_data();
     void screenshotAppliesSettingsBesideTheMesh();
+    void rakingWritesASweep();
     void fitFramesTinyAndHugeArtefacts_data();
     void fitFramesTinyAndHugeArtefacts();
 
@@ -196,8 +198,8 @@ void TestCommandLine::helpLayout()
 void TestCommandLine::helpListsEachOption_data()
 {
     QTest::addColumn<QString>("syntax");
-    for (const char *syntax :
-         {"--info", "--screenshot FILE", "--size WxH", "--fit", "-h, --help", "-v, --version"})
+    for (const char *syntax : {"--info", "--screenshot FILE", "--size WxH", "--fit", "--raking N",
+                               "-h, --help", "-v, --version"})
         QTest::newRow(syntax) << QString::fromLatin1(syntax);
 }
 
@@ -238,8 +240,12 @@ void TestCommandLine::helpExamplesWork()
         QVERIFY2(result.status == 0 && result.err.isEmpty(),
                  qPrintable(example + QStringLiteral(": ") + result.err));
         const qsizetype screenshot = arguments.indexOf(QStringLiteral("--screenshot"));
-        if (screenshot >= 0)
-            QVERIFY(!QImage(dir.filePath(arguments.value(screenshot + 1))).isNull());
+        if (screenshot >= 0) {
+            QString image = arguments.value(screenshot + 1);
+            if (arguments.contains(QStringLiteral("--raking")))
+                image = numberedFileName(image, 0);
+            QVERIFY2(!QImage(dir.filePath(image)).isNull(), qPrintable(image));
+        }
     }
 }
 
@@ -262,6 +268,21 @@ void TestCommandLine::badArguments_data()
     QTest::newRow("two meshes") << QStringList{box, box} << QStringLiteral("only one MESH");
     QTest::newRow("fit without screenshot") << QStringList{QStringLiteral("--fit"), box}
                                             << QStringLiteral("--fit goes with --screenshot");
+    QTest::newRow("raking without screenshot")
+        << QStringList{QStringLiteral("--raking"), QStringLiteral("4"), box}
+        << QStringLiteral("--raking goes with --screenshot");
+    QTest::newRow("raking without images")
+        << QStringList{QStringLiteral("--raking"), QStringLiteral("0"),
+                       QStringLiteral("--screenshot"), QStringLiteral("l%d.png"), box}
+        << QStringLiteral("from 1 to 3600");
+    QTest::newRow("raking without a number in the name")
+        << QStringList{QStringLiteral("--raking"), QStringLiteral("4"),
+                       QStringLiteral("--screenshot"), QStringLiteral("light.png"), box}
+        << QStringLiteral("holds one %d");
+    QTest::newRow("raking with two numbers in the name")
+        << QStringList{QStringLiteral("--raking"), QStringLiteral("4"),
+                       QStringLiteral("--screenshot"), QStringLiteral("l%d-%d.png"), box}
+        << QStringLiteral("holds one %d");
 }
 
 void TestCommandLine::badArguments()
@@ -383,6 +404,44 @@ void TestCommandLine::screenshotAppliesSettingsBesideTheMesh()
     QCOMPARE(frame.pixelColor(1, 1), corner);
     if (middle.isValid())
         QCOMPARE(frame.pixelColor(60, 45), middle);
+}
+
+// Four images of a raking light from the top, the right, the bottom and the left of the view: the
+// box's front shows the side the light comes from brighter.
+void TestCommandLine::rakingWritesASweep()
+{
+    QTemporaryDir sweep;
+    const Run result =
+        run({QStringLiteral("--raking"), QStringLiteral("4"), QStringLiteral("--screenshot"),
+             sweep.filePath(QStringLiteral("light-%02d.png")), QStringLiteral("--size"),
+             QStringLiteral("160x120"), box});
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.status, 0);
+    QCOMPARE(QDir(sweep.path()).entryList(QDir::Files),
+             (QStringList{"light-00.png", "light-01.png", "light-02.png", "light-03.png"}));
+    const QRect front(62, 37, 36, 46); // inside the box's front face
+    const auto brightness = [](const QImage &image, const QRect &part) {
+        int sum = 0;
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            for (int x = part.left(); x <= part.right(); ++x)
+                sum += qGray(image.pixel(x, y));
+        return sum;
+    };
+    const QPoint toward[] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+    for (int i = 0; i < 4; ++i) {
+        const QImage image(
+            sweep.filePath(QStringLiteral("light-%1.png").arg(i, 2, 10, QChar('0'))));
+        const QPoint side = toward[i];
+        const QRect lit =
+            front.translated(side.x() * front.width() / 4, side.y() * front.height() / 4) & front;
+        const QRect dark =
+            front.translated(-side.x() * front.width() / 4, -side.y() * front.height() / 4) & front;
+        QVERIFY2(brightness(image, lit) > brightness(image, dark) * 1.2,
+                 qPrintable(QStringLiteral("image %1: %2 against %3")
+                                .arg(i)
+                                .arg(brightness(image, lit))
+                                .arg(brightness(image, dark))));
+    }
 }
 
 void TestCommandLine::fitFramesTinyAndHugeArtefacts_data()

@@ -209,6 +209,7 @@ void TestMainWindowFiles::saveAndOpenKeepEverySetting()
     view.lights[1].hRotation = 45;
     view.lights[3].isVisible = false;
     view.lights[3].distanceToOrigin = 250;
+    view.lightsFollowCamera = true;
     annotate(windowMesh, QStringLiteral("Gate \"B\" & <C>, \u00e4\u00df"));
     annotate(windowMesh, QStringLiteral("second"));
     windowMesh.pointClouds.last().points = {{0, 0, 0}}; // picked, not stored
@@ -224,6 +225,7 @@ void TestMainWindowFiles::saveAndOpenKeepEverySetting()
     QVERIFY(!child<QCheckBox>(window, "checkBox_lightingSwitch")->isChecked());
     QVERIFY(child<QCheckBox>(window, "checkBox_vertexColors")->isChecked());
     QVERIFY(child<QCheckBox>(window, "checkBox_annotations")->isChecked());
+    QVERIFY(child<QCheckBox>(window, "checkBox_lightsFollowCamera")->isChecked());
     QCOMPARE(child<QSlider>(window, "slider_lightIntensity")->value(), 100);
     QCOMPARE(child<QSlider>(window, "slider_lightHRotation")->value(), 45);
     QCOMPARE(windowMesh.pointClouds.size(), 3);

@@ -19,6 +19,8 @@ private slots:
     void placeLight();
     void distanceScale();
     void followingTheCamera();
+    void anglesPlaceTheLightThere_data();
+    void anglesPlaceTheLightThere();
     void lightColor();
 };
 
@@ -109,6 +111,37 @@ void TestLight::followingTheCamera()
     ::placeLight(light, 1, followingFrame(camera.rotation, QVector3D(5, 0, 0)));
     const QVector3D seen = camera.view.map(light.position);
     QVERIFY2(closeTo(seen, QVector3D(100, 0, -150)), qPrintable(QDebug::toString(seen)));
+
+    // Switching the frame keeps the light's direction from the centre.
+    const LightAngles inWorld = anglesInNewFrame(light, camera.rotation, QMatrix4x4());
+    Light world = light;
+    world.hRotation = inWorld.hRotation;
+    world.vRotation = inWorld.vRotation;
+    ::placeLight(world);
+    QVERIFY2(closeTo(world.position, light.position - QVector3D(5, 0, 0), 1e-2f),
+             qPrintable(QDebug::toString(world.position)));
+}
+
+void TestLight::anglesPlaceTheLightThere_data()
+{
+    QTest::addColumn<QVector3D>("direction");
+    QTest::addColumn<float>("hRotation");
+    QTest::addColumn<float>("vRotation");
+    QTest::newRow("ahead") << QVector3D(0, 0, 1) << 0.0f << 0.0f;
+    QTest::newRow("right") << QVector3D(2, 0, 0) << 90.0f << 0.0f;
+    QTest::newRow("left: within 0 to 360") << QVector3D(-1, 0, 0) << 270.0f << 0.0f;
+    QTest::newRow("above: negative vertical angle") << QVector3D(0, 1, 1) << 0.0f << -45.0f;
+    QTest::newRow("straight down") << QVector3D(0, -1e-6f, 0) << 0.0f << 90.0f;
+}
+
+void TestLight::anglesPlaceTheLightThere()
+{
+    QFETCH(QVector3D, direction);
+    QFETCH(float, hRotation);
+    QFETCH(float, vRotation);
+    const LightAngles angles = lightAnglesToward(direction);
+    QCOMPARE(angles.hRotation, hRotation);
+    QCOMPARE(angles.vRotation, vRotation);
 }
 
 void TestLight::lightColor()
