@@ -13,6 +13,7 @@ class GLWidget;
 class Mesh;
 class MeshLoader;
 class PointEditing;
+class QAction;
 class QCheckBox;
 class QCloseEvent;
 class QComboBox;
@@ -20,6 +21,7 @@ class RakingLightTool;
 class QKeyEvent;
 struct Light;
 struct Settings;
+enum class StandardView;
 
 namespace Ui {
 class MainWindow;
@@ -153,6 +155,12 @@ private:
     RakingLightTool *rakingLightTool = nullptr; // made when first asked for; a child
     void showParameterSliders();
     void showEnhancement();
+
+    // The View menu (mainwindowview.cpp)
+    void setUpViewMenu();
+    void showProjection();
+    void showStandardView(StandardView view);
+    QAction *orthographicAction = nullptr; // owned by the window
 
     // The scan's length unit (mainwindowunits.cpp)
     void setUpUnitChooser();

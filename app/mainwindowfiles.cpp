@@ -146,6 +146,7 @@ void MainWindow::applySettings(const Settings &settings)
     ui->checkBox_vertexColors->setChecked(glWidget->vertexColors);
     ui->checkBox_annotations->setChecked(glWidget->paintAnnotations);
     showLightsFollowing();
+    showProjection();
     updateLightComboBox();
     showPointSets();
 }

@@ -81,6 +81,7 @@ private slots:
     void leftPressChangesNothing();
     void labelClickSelectsWithoutAddingPoints();
     void labelClickAlsoGrabsANearPoint();
+    void dragCarriesPointsOverTheSurface_data();
     void dragCarriesPointsOverTheSurface();
     void jumpAloneIsADrag();
     void pressAfterALostReleaseEndsTheDrag();
@@ -173,10 +174,15 @@ void TestGLWidgetMouse::pickedPointShowsWhereItWasClicked_data()
     QTest::addColumn<double>("azimuth");
     QTest::addColumn<double>("elevation");
     QTest::addColumn<double>("distance");
-    QTest::newRow("reset camera") << 0.0 << 0.0 << 150.0;
-    QTest::newRow("turned") << 35.0 << -25.0 << 150.0;
-    QTest::newRow("close up") << 10.0 << 5.0 << 3.0;
-    QTest::newRow("farther, from below") << 0.0 << 40.0 << 400.0;
+    QTest::addColumn<bool>("orthographic");
+    for (const bool orthographic : {false, true}) {
+        const char *projection = orthographic ? "orthographic" : "perspective";
+        QTest::addRow("%s, reset camera", projection) << 0.0 << 0.0 << 150.0 << orthographic;
+        QTest::addRow("%s, turned", projection) << 35.0 << -25.0 << 150.0 << orthographic;
+        QTest::addRow("%s, close up", projection) << 10.0 << 5.0 << 3.0 << orthographic;
+        QTest::addRow("%s, farther, from below", projection)
+            << 0.0 << 40.0 << 400.0 << orthographic;
+    }
 }
 
 void TestGLWidgetMouse::pickedPointShowsWhereItWasClicked()
@@ -186,9 +192,11 @@ void TestGLWidgetMouse::pickedPointShowsWhereItWasClicked()
     QFETCH(double, azimuth);
     QFETCH(double, elevation);
     QFETCH(double, distance);
+    QFETCH(bool, orthographic);
     view->camHorizontalRotation = azimuth;
     view->camVerticalRotation = elevation;
     view->camDistanceToOrigin = distance;
+    view->orthographic = orthographic;
     QMatrix4x4 turned;
     turned.rotate(20, 1, 1, 0);
     view->artefactMatrix = turned;
@@ -287,8 +295,19 @@ void TestGLWidgetMouse::labelClickAlsoGrabsANearPoint()
     QCOMPARE(dragged.count(), 1);
 }
 
+void TestGLWidgetMouse::dragCarriesPointsOverTheSurface_data()
+{
+    QTest::addColumn<bool>("orthographic");
+    QTest::newRow("perspective") << false;
+    // At the depth of the point the camera looks at it shows the plane as the perspective does.
+    QTest::newRow("orthographic") << true;
+}
+
 void TestGLWidgetMouse::dragCarriesPointsOverTheSurface()
 {
+    QFETCH(bool, orthographic);
+    view->orthographic = orthographic;
+    view->updateGL();
     // Two points 5 pixels apart: a press between them grabs both; they jump to the surface under
     // the press, and the later one follows the mouse.
     currentPoints() = {planePoint(QPoint(150, 200)), planePoint(QPoint(155, 200))};

@@ -4,6 +4,7 @@
 #include "scene/camera.h"
 #include "scene/light.h"
 
+#include <QImage>
 #include <QList>
 #include <QMatrix4x4>
 #include <QOpenGLBuffer>
@@ -12,6 +13,8 @@
 #include <QOpenGLShaderProgram>
 #include <QOpenGLWidget>
 #include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QSurfaceFormat>
 #include <QVector3D>
@@ -67,6 +70,23 @@ public:
     // artefact's light distance scale, in the world or, while they follow it, the camera's frame.
     QList<Light> placedLights() const;
 
+    // An image of what the view shows, drawn off screen at any size (in tiles of at most
+    // `maxTile` pixels a side), whatever the view's own size: the camera sees as much as it would
+    // in a view of the image's shape, or, orthographic with a `region`, exactly that part of the
+    // plane it looks at. Points, lines, labels and the scale bar grow by `overlayScale`.
+    struct ImageRequest
+    {
+        QSize size;
+        double overlayScale = 1;
+        std::optional<ViewRegion> region;
+        int maxTile = 4096;
+    };
+    // A null image where it cannot be drawn; `problem` then says why.
+    QImage renderImage(const ImageRequest &request, QString *problem = nullptr);
+    // How many pixels of a frame of `height` pixels a scan unit spans at the point the camera
+    // looks at; what the scale bar shows in orthographic views.
+    double pixelsPerUnit(int height) const;
+
     bool shiftPressed = false;
     bool lighting = true;
     bool vertexColors = false;
@@ -75,6 +95,7 @@ public:
     bool paintAnnotations = false;
     bool orthographic = false;        // parallel projection (viewHalfHeight) instead of perspective
     bool lightsFollowCamera = false;  // the lights keep their place toward the eye
+    bool showScaleBar = true;         // in orthographic frames; not touched by initialise()
     QMatrix4x4 artefactMatrix;        // not touched by initialise()
     double camVerticalRotation = 0;   // degrees, within [-90, 90]
     double camHorizontalRotation = 0; // degrees, within [0, 360)
@@ -156,15 +177,27 @@ private:
     void uploadMarkers();
     void recreateBuffer(QOpenGLBuffer &buffer, const void *contents, qsizetype bytes);
 
+    // What one frame is drawn for: the view itself, or one tile of a larger image, into the
+    // bound framebuffer, whose viewport covers the tile.
+    struct FrameTarget
+    {
+        QSize imageSize; // logical pixels of the whole picture
+        QRect tile;      // the part drawn now, in those pixels
+        QSize devicePixels;
+        double overlayScale = 1;
+        std::optional<ViewRegion> region;
+    };
+    void paintFrame(const FrameTarget &target);
+
     bool bindMultisampleFramebuffer();
     void resolveMultisampleFramebuffer();
-    void paintBackground();
+    void paintBackground(const QMatrix4x4 &tileMatrix);
     void paintLitMesh();
     void paintLightMarkers();
     void paintUnlitMesh();
     void drawMeshTriangles();
-    void paintPointSets();
-    void paintLabelOverlay();
+    void paintPointSets(double overlayScale);
+    void paintOverlay(const FrameTarget &target, const QMatrix4x4 &imageProjection);
 
     // The projection of a frame of `size` logical pixels: perspective, or orthographic showing
     // `region` (by default the view's own), deep enough for the artefact and the light markers

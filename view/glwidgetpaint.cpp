@@ -4,6 +4,7 @@
 #include "mesh/mesh.h"
 #include "scene/camera.h"
 #include "view/labeloverlay.h"
+#include "view/scalebaroverlay.h"
 
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -39,10 +40,24 @@ void GLWidget::paintGL()
     }
 
     const bool resolve = bindMultisampleFramebuffer();
+    paintFrame({size(), rect(), size() * devicePixelRatio(), 1, std::nullopt});
+    if (resolve)
+        resolveMultisampleFramebuffer();
+}
+
+void GLWidget::paintFrame(const FrameTarget &target)
+{
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // Point sets of the last frame left blending on; the mesh is drawn opaque.
     glDisable(GL_BLEND);
-    paintBackground();
+    // Takes the whole picture's clip space to the tile's.
+    const QRectF image(QPointF(), QSizeF(target.imageSize));
+    const QRectF tile(target.tile);
+    QMatrix4x4 tileMatrix;
+    tileMatrix.scale(float(image.width() / tile.width()), float(image.height() / tile.height()));
+    tileMatrix.translate(float(1 - 2 * tile.center().x() / image.width()),
+                         float(2 * tile.center().y() / image.height() - 1));
+    paintBackground(tileMatrix);
 
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
@@ -53,7 +68,8 @@ void GLWidget::paintGL()
     // Lights move only in lit frames.
     if (lighting)
         lights = placedLights();
-    projectionMatrix = frameProjection(pose, size(), std::nullopt);
+    const QMatrix4x4 imageProjection = frameProjection(pose, target.imageSize, target.region);
+    projectionMatrix = tileMatrix * imageProjection;
 
     if (lighting) {
         paintLitMesh();
@@ -62,12 +78,9 @@ void GLWidget::paintGL()
         paintUnlitMesh();
     }
 
-    if (paintAnnotations) {
-        paintPointSets();
-        paintLabelOverlay();
-    }
-    if (resolve)
-        resolveMultisampleFramebuffer();
+    if (paintAnnotations)
+        paintPointSets(target.overlayScale);
+    paintOverlay(target, imageProjection);
 }
 
 bool GLWidget::bindMultisampleFramebuffer()
@@ -96,7 +109,7 @@ void GLWidget::resolveMultisampleFramebuffer()
     glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
 }
 
-void GLWidget::paintBackground()
+void GLWidget::paintBackground(const QMatrix4x4 &tileMatrix)
 {
     glDisable(GL_DEPTH_TEST);
     const GLfloat corners[] = {-1, -1, 1, -1, 1, 1, -1, 1};
@@ -104,7 +117,7 @@ void GLWidget::paintBackground()
                                 backgroundUpperColor};
     QOpenGLShaderProgram &program = *coloringProgram;
     program.bind();
-    program.setUniformValue("mvpMatrix", QMatrix4x4());
+    program.setUniformValue("mvpMatrix", tileMatrix);
     program.setAttributeArray("vertex", corners, 2);
     program.enableAttributeArray("vertex");
     program.setAttributeArray("color", colors);
@@ -195,7 +208,7 @@ void GLWidget::drawMeshTriangles()
     indexBuffer.release();
 }
 
-void GLWidget::paintPointSets()
+void GLWidget::paintPointSets(double overlayScale)
 {
     // Over the mesh even where the surface hides them, and see-through.
     glDisable(GL_DEPTH_TEST);
@@ -210,12 +223,12 @@ void GLWidget::paintPointSets()
         GLenum primitive;
         switch (set.typeId) {
         case PointCloud::Annotation:
-            glPointSize(7);
+            glPointSize(GLfloat(7 * overlayScale));
             primitive = GL_POINTS;
             break;
         case PointCloud::Distance:
         case PointCloud::Angle:
-            glLineWidth(4);
+            glLineWidth(GLfloat(4 * overlayScale));
             primitive = GL_LINE_STRIP;
             break;
         case PointCloud::Area:
@@ -237,11 +250,33 @@ void GLWidget::paintPointSets()
     program.release();
 }
 
-void GLWidget::paintLabelOverlay()
+void GLWidget::paintOverlay(const FrameTarget &target, const QMatrix4x4 &imageProjection)
 {
-    // Into the framebuffer the frame is drawn in, multisampled or not.
-    QOpenGLPaintDevice device(size() * devicePixelRatio());
-    device.setDevicePixelRatio(devicePixelRatio());
+    const bool scaleBarShown = orthographic && showScaleBar;
+    if (!paintAnnotations && !scaleBarShown)
+        return;
+    // Over everything, whichever way its outlines wind.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    // Into the framebuffer the frame is drawn in, multisampled or not, in the whole picture's
+    // pixels.
+    QOpenGLPaintDevice device(target.devicePixels);
+    device.setDevicePixelRatio(double(target.devicePixels.width()) / target.tile.width());
     QPainter painter(&device);
-    paintLabels(painter, mesh.pointClouds, selectedAnnotation, modelViewProjection(), size());
+    painter.translate(-target.tile.topLeft());
+    if (paintAnnotations) {
+        const double scale = target.overlayScale;
+        painter.save();
+        painter.scale(scale, scale);
+        paintLabels(painter, mesh.pointClouds, selectedAnnotation,
+                    imageProjection * viewMatrix * artefactMatrix,
+                    (QSizeF(target.imageSize) / scale).toSize());
+        painter.restore();
+    }
+    if (scaleBarShown) {
+        const double perUnit =
+            target.region ? target.imageSize.height() / (target.region->top - target.region->bottom)
+                          : pixelsPerUnit(target.imageSize.height());
+        paintScaleBar(painter, perUnit, mesh.lengthUnit, target.imageSize, target.overlayScale);
+    }
 }
