@@ -27,7 +27,7 @@ int runConsole(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const CommandLine commandLine = CommandLine::parse(app);
     QTextStream out(stdout);
-    return printMeshInfo(commandLine.infoFiles, out);
+    return printMeshInfo(commandLine.infoFiles, out, commandLine.units);
 }
 
 // Fresh memory costs dearly on some virtual machines, and the OpenGL driver takes plenty of it for

@@ -155,6 +155,8 @@ private:
     RakingLightTool *rakingLightTool = nullptr; // made when first asked for; a child
     void showParameterSliders();
     void showEnhancement();
+    void setUpSaveImage();
+    void saveImage();
 
     // The View menu (mainwindowview.cpp)
     void setUpViewMenu();

@@ -2,13 +2,16 @@
 
 #include "app/commandline.h"
 #include "app/fittoview.h"
+#include "app/imageexport.h"
 #include "app/settingsbinding.h"
-#include "files/imagefile.h"
 #include "files/meshfile.h"
 #include "files/settingsfile.h"
 #include "mesh/mesh.h"
+#include "scene/imagescale.h"
 #include "scene/rakinglight.h"
+#include "scene/standardview.h"
 #include "view/glwidget.h"
+#include "view/scalebaroverlay.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -84,13 +87,15 @@ int saveScreenshot(Mesh &mesh, const CommandLine &commandLine)
                            .arg(imageFile, directory.filePath()));
 
     // Reading the mesh needs no OpenGL, so it runs while the view makes its context and compiles
-    // its shaders; the view's first frame, of the still empty mesh, costs next to nothing.
+    // its shaders; the view's first frame, of the still empty mesh, costs next to nothing. The
+    // view gives the picture its shape, which framing needs; the image itself is drawn off screen
+    // at its own size.
     Mesh loaded;
     StartupMesh startup;
     std::thread reader([&] { startup = loadStartupMesh(loaded, meshFile); });
     GLWidget view(mesh);
     view.setAttribute(Qt::WA_DontShowOnScreen);
-    view.resize(commandLine.screenshotSize);
+    view.resize(commandLine.screenshotSize.scaled(1024, 1024, Qt::KeepAspectRatio));
     view.show();
     reader.join();
     if (!view.glProblem().isEmpty())
@@ -99,15 +104,53 @@ int saveScreenshot(Mesh &mesh, const CommandLine &commandLine)
         return failure(QStringLiteral("cannot read the mesh '%1'").arg(meshFile));
 
     mesh.takeGeometry(loaded);
+    view.orthographic = commandLine.orthographic;
+    const bool framed = commandLine.fit || commandLine.view || commandLine.scale;
     if (startup.centre) {
         view.artefactMatrix = centringMatrix(mesh);
         // As in the window: a camera that loses the artefact gives way to a framed view.
-        if (!applySettingsBeside(view, mesh, startup.basePath) && !commandLine.fit)
+        if (!applySettingsBeside(view, mesh, startup.basePath) && !framed)
             fitWhereLost(view, mesh);
     }
-    if (commandLine.fit)
+    if (commandLine.units)
+        mesh.lengthUnit = *commandLine.units;
+    // Over the settings' projection.
+    view.orthographic = view.orthographic || commandLine.orthographic;
+    view.showScaleBar = commandLine.scaleBar;
+    if (commandLine.view) {
+        const CameraAngles angles = standardViewAngles(*commandLine.view);
+        view.camHorizontalRotation = angles.azimuth;
+        view.camVerticalRotation = angles.elevation;
+    }
+    if (framed)
         fitToView(view, mesh);
     view.fillBuffers();
+
+    GLWidget::ImageRequest request{commandLine.screenshotSize, 1, std::nullopt, 4096};
+    std::optional<double> dotsPerInch = commandLine.dotsPerInch;
+    if (commandLine.scale) {
+        const std::optional<double> millimetres = millimetresPerUnit(mesh.lengthUnit);
+        if (!millimetres)
+            return failure(QStringLiteral("the unit of '%1' is unknown, so it has no scale: give "
+                                          "it with --units")
+                               .arg(meshFile));
+        dotsPerInch = dotsPerInch.value_or(300);
+        request.overlayScale = overlayScaleFor(*dotsPerInch);
+        const double perUnit = pixelsPerUnitAt(*commandLine.scale, *dotsPerInch, *millimetres);
+        if (commandLine.sizeGiven) {
+            request.region = regionAtScale(request.size, perUnit);
+        } else {
+            const ScaledImage image = imageAroundOutline(
+                artefactOutline(mesh.vertices, view.artefactMatrix, view.camera()), perUnit, 0.05,
+                commandLine.scaleBar ? scaleBarBand(request.overlayScale) : 0);
+            request.size = image.size;
+            request.region = image.region;
+        }
+        if (const std::optional<QString> tooLarge = imageTooLarge(request.size))
+            return failure(*tooLarge);
+    } else if (dotsPerInch) {
+        request.overlayScale = overlayScaleFor(*dotsPerInch);
+    }
 
     // The first light sweeps round from the top of the view, clockwise.
     const int images = std::max(commandLine.rakingSteps, 1);
@@ -122,10 +165,7 @@ int saveScreenshot(Mesh &mesh, const CommandLine &commandLine)
             view.lights[0].vRotation = angles.vRotation;
             view.lights[0].isOn = true;
         }
-        const QImage frame = view.grabFramebuffer();
-        if (frame.isNull())
-            return failure(QStringLiteral("the view could not be rendered"));
-        const QString problem = writeImage(frame.convertToFormat(QImage::Format_RGB32), fileName);
+        const QString problem = exportImage(view, request, dotsPerInch, fileName);
         if (!problem.isEmpty())
             return failure(QStringLiteral("cannot save '%1': %2").arg(fileName, problem));
     }

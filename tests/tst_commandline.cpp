@@ -1,5 +1,7 @@
 #include "app/screenshotcommand.h"
 #include "fixturefile.h"
+#include "imageresolution.h"
+#include "view/scalebaroverlay.h"
 
 #include <QImage>
 #include <QProcess>
@@ -30,6 +32,9 @@ private slots:
     void screenshotAppliesSettingsBesideTheMesh_data();
     void screenshotAppliesSettingsBesideTheMesh();
     void rakingWritesASweep();
+    void imageAtAStatedScale_data();
+    void imageAtAStatedScale();
+    void scaleBarInScreenshots();
     void fitFramesTinyAndHugeArtefacts_data();
     void fitFramesTinyAndHugeArtefacts();
 
@@ -77,17 +82,18 @@ QString TestCommandLine::writeFile(const QString &name, const QByteArray &conten
     return file.fileName();
 }
 
-// An ASCII PLY box 40 wide, 60 high and 80 deep, times `scale`: eight corners and twelve
-// triangles, counter-clockwise seen from outside.
-static QByteArray boxPly(double scale)
+// An ASCII PLY box `width` wide, `height` high and `depth` deep about the origin, times
+// `scale`: eight corners and twelve triangles, counter-clockwise seen from outside.
+static QByteArray boxPly(double scale, int width = 40, int height = 60, int depth = 80)
 {
     QByteArray ply = "ply\nformat ascii 1.0\nelement vertex 8\nproperty float x\n"
                      "property float y\nproperty float z\nelement face 12\n"
                      "property list uchar int vertex_indices\nend_header\n";
-    for (const int z : {-40, 40}) {
-        for (const auto &[x, y] : {std::pair(-20, -30), {20, -30}, {20, 30}, {-20, 30}})
-            ply += QByteArray::number(x * scale) + ' ' + QByteArray::number(y * scale) + ' ' +
-                   QByteArray::number(z * scale) + '\n';
+    for (const int z : {-1, 1}) {
+        for (const auto &[x, y] : {std::pair(-1, -1), {1, -1}, {1, 1}, {-1, 1}})
+            ply += QByteArray::number(x * width / 2.0 * scale) + ' ' +
+                   QByteArray::number(y * height / 2.0 * scale) + ' ' +
+                   QByteArray::number(z * depth / 2.0 * scale) + '\n';
     }
     return ply + "3 0 2 1\n3 0 3 2\n3 4 5 6\n3 4 6 7\n3 0 1 5\n3 0 5 4\n"
                  "3 2 3 7\n3 2 7 6\n3 1 2 6\n3 1 6 5\n3 0 4 7\n3 0 7 3\n";
@@ -268,6 +274,34 @@ void TestCommandLine::badArguments_data()
     QTest::newRow("two meshes") << QStringList{box, box} << QStringLiteral("only one MESH");
     QTest::newRow("fit without screenshot") << QStringList{QStringLiteral("--fit"), box}
                                             << QStringLiteral("--fit goes with --screenshot");
+    const auto picture = [this](const QStringList &options) {
+        return QStringList{QStringLiteral("--screenshot"), QStringLiteral("a.png")} + options +
+               QStringList{box};
+    };
+    QTest::newRow("scale without --ortho")
+        << picture({QStringLiteral("--scale"), QStringLiteral("1:1")})
+        << QStringLiteral("--scale needs --ortho");
+    QTest::newRow("scale bar without --ortho")
+        << picture({QStringLiteral("--scale-bar")}) << QStringLiteral("--scale-bar needs --ortho");
+    QTest::newRow("malformed scale")
+        << picture({QStringLiteral("--ortho"), QStringLiteral("--scale"), QStringLiteral("1/5")})
+        << QStringLiteral("such as 1:5");
+    QTest::newRow("fit and scale") << picture({QStringLiteral("--ortho"), QStringLiteral("--scale"),
+                                               QStringLiteral("1:5"), QStringLiteral("--fit")})
+                                   << QStringLiteral("--fit does not go with --scale");
+    QTest::newRow("no resolution") << picture({QStringLiteral("--dpi"), QStringLiteral("0")})
+                                   << QStringLiteral("from 1 to 100000");
+    QTest::newRow("unknown side") << picture({QStringLiteral("--view"), QStringLiteral("side")})
+                                  << QStringLiteral("front, back, left, right, top or bottom");
+    QTest::newRow("unknown unit") << picture({QStringLiteral("--units"), QStringLiteral("ft")})
+                                  << QStringLiteral("mm, cm, m or in");
+    QTest::newRow("unit \"unknown\" has no scale")
+        << picture({QStringLiteral("--units"), QStringLiteral("unknown")})
+        << QStringLiteral("mm, cm, m or in");
+    QTest::newRow("too large") << picture({QStringLiteral("--size"), QStringLiteral("30000x100")})
+                               << QStringLiteral("20000 a side is the most");
+    QTest::newRow("ortho without screenshot")
+        << QStringList{QStringLiteral("--ortho"), box} << QStringLiteral("--ortho goes with");
     QTest::newRow("raking without screenshot")
         << QStringList{QStringLiteral("--raking"), QStringLiteral("4"), box}
         << QStringLiteral("--raking goes with --screenshot");
@@ -442,6 +476,98 @@ void TestCommandLine::rakingWritesASweep()
                                 .arg(brightness(image, lit))
                                 .arg(brightness(image, dark))));
     }
+}
+
+void TestCommandLine::imageAtAStatedScale_data()
+{
+    QTest::addColumn<double>("scale"); // of the 60 x 40 x 20 box: 0.01 makes it 0.6 m wide
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("boxPixels");
+    QTest::addColumn<QSize>("imageSize"); // invalid: the box and margins
+    QTest::addColumn<double>("dotsPerInch");
+    const auto options = [](const char *scale, const char *dpi, const char *side = "front") {
+        return QStringList{"--ortho",
+                           "--view",
+                           QString::fromLatin1(side),
+                           "--scale",
+                           QString::fromLatin1(scale),
+                           "--dpi",
+                           QString::fromLatin1(dpi)};
+    };
+    // 254 dots per inch are 10 per millimetre.
+    QTest::newRow("1:1 at 254 dpi")
+        << 1.0 << options("1:1", "254") << "box.png" << QSize(600, 400) << QSize() << 254.0;
+    QTest::newRow("1:2, JPEG") << 1.0 << options("1:2", "254") << "box.jpg" << QSize(300, 200)
+                               << QSize() << 254.0;
+    QTest::newRow("2:1 at 127 dpi")
+        << 1.0 << options("2:1", "127") << "box.png" << QSize(600, 400) << QSize() << 127.0;
+    QTest::newRow("from the top: 60 wide, 20 deep")
+        << 1.0 << options("1:1", "254", "top") << "box.png" << QSize(600, 200) << QSize() << 254.0;
+    QTest::newRow("a metre scan at 1:10, its unit given")
+        << 0.01 << options("1:10", "254") + QStringList{"--units", "m"} << "box.png"
+        << QSize(600, 400) << QSize() << 254.0;
+    QTest::newRow("a metre scan at 1:10, its unit guessed")
+        << 0.01 << options("1:10", "254") << "box.png" << QSize(600, 400) << QSize() << 254.0;
+    QTest::newRow("at a given size")
+        << 1.0 << options("1:1", "254") + QStringList{"--size", "900x700"} << "box.png"
+        << QSize(600, 400) << QSize(900, 700) << 254.0;
+    QTest::newRow("300 dpi unless given")
+        << 1.0 << QStringList{"--ortho", "--view", "front", "--scale", "1:1"} << "box.png"
+        << QSize(709, 472) << QSize() << 300.0;
+}
+
+// The box's front, 60 x 40 mm, in an image at 1:1 and 254 dots per inch measures 600 x 400
+// pixels, the resolution written into the file, whatever the scan's unit; without --size the
+// image holds the box and a margin.
+void TestCommandLine::imageAtAStatedScale()
+{
+    QFETCH(double, scale);
+    QFETCH(QStringList, options);
+    QFETCH(QString, name);
+    QFETCH(QSize, boxPixels);
+    QFETCH(QSize, imageSize);
+    QFETCH(double, dotsPerInch);
+    const QString mesh = writeFile(QStringLiteral("scalebox.ply"), boxPly(scale, 60, 40, 20));
+    const QString image = dir.filePath(name);
+    const Run result =
+        run(QStringList{QStringLiteral("--screenshot"), image} + options + QStringList{mesh});
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.status, 0);
+
+    const QImage picture(image);
+    if (imageSize.isValid())
+        QCOMPARE(picture.size(), imageSize);
+    QVERIFY(QRect(QPoint(1, 1), picture.size() - QSize(2, 2)).contains(brightArea(picture)));
+    // A JPEG blurs the edges a little.
+    const int tolerance = name.endsWith(QLatin1String(".jpg")) ? 5 : 2;
+    const QRect shown = brightArea(picture);
+    QVERIFY2(qAbs(shown.width() - boxPixels.width()) <= tolerance &&
+                 qAbs(shown.height() - boxPixels.height()) <= tolerance,
+             qPrintable(QStringLiteral("%1 x %2").arg(shown.width()).arg(shown.height())));
+    const std::optional<double> stated = statedDotsPerInch(image);
+    QVERIFY(stated);
+    QVERIFY2(qAbs(*stated - dotsPerInch) < 0.01, qPrintable(QString::number(*stated)));
+}
+
+// In orthographic screenshots the scale bar shows where asked for, in a band below the artefact.
+void TestCommandLine::scaleBarInScreenshots()
+{
+    const QString mesh = writeFile(QStringLiteral("scalebox.ply"), boxPly(1, 60, 40, 20));
+    QList<QImage> images;
+    for (const QStringList &bar : {QStringList(), QStringList{QStringLiteral("--scale-bar")}}) {
+        const QString image = dir.filePath(QStringLiteral("bar.png"));
+        const Run result =
+            run(QStringList{QStringLiteral("--screenshot"), image, QStringLiteral("--ortho"),
+                            QStringLiteral("--scale"), QStringLiteral("1:1"),
+                            QStringLiteral("--dpi"), QStringLiteral("96"), mesh} +
+                bar);
+        QCOMPARE(result.status, 0);
+        images << QImage(image);
+    }
+    QCOMPARE(images[1].height() - images[0].height(), scaleBarBand(1));
+    const QRect band(0, images[0].height(), images[1].width(), scaleBarBand(1));
+    QVERIFY(brightArea(images[1].copy(band)).width() > 20);
 }
 
 void TestCommandLine::fitFramesTinyAndHugeArtefacts_data()
