@@ -210,6 +210,7 @@ void TestMainWindowFiles::saveAndOpenKeepEverySetting()
     view.lights[3].isVisible = false;
     view.lights[3].distanceToOrigin = 250;
     view.lightsFollowCamera = true;
+    view.orthographic = true;
     annotate(windowMesh, QStringLiteral("Gate \"B\" & <C>, \u00e4\u00df"));
     annotate(windowMesh, QStringLiteral("second"));
     windowMesh.pointClouds.last().points = {{0, 0, 0}}; // picked, not stored
@@ -226,6 +227,7 @@ void TestMainWindowFiles::saveAndOpenKeepEverySetting()
     QVERIFY(child<QCheckBox>(window, "checkBox_vertexColors")->isChecked());
     QVERIFY(child<QCheckBox>(window, "checkBox_annotations")->isChecked());
     QVERIFY(child<QCheckBox>(window, "checkBox_lightsFollowCamera")->isChecked());
+    QVERIFY(child<QAction>(window, "actionOrthographic")->isChecked());
     QCOMPARE(child<QSlider>(window, "slider_lightIntensity")->value(), 100);
     QCOMPARE(child<QSlider>(window, "slider_lightHRotation")->value(), 45);
     QCOMPARE(windowMesh.pointClouds.size(), 3);

@@ -256,11 +256,14 @@ void TestRotationPanel::resetAnswers_data()
     QTest::addColumn<QVariant>("answer"); // null: the box closed with Escape
     QTest::addColumn<bool>("artefactReset");
     QTest::addColumn<bool>("cameraReset");
+    QTest::addColumn<float>("scale"); // of the tetrahedron
 
-    QTest::newRow("Yes") << QVariant(int(QMessageBox::Yes)) << true << true;
-    QTest::newRow("No") << QVariant(int(QMessageBox::No)) << false << true;
-    QTest::newRow("Cancel") << QVariant(int(QMessageBox::Cancel)) << false << false;
-    QTest::newRow("Escape") << QVariant() << false << false;
+    QTest::newRow("Yes") << QVariant(int(QMessageBox::Yes)) << true << true << 1.0f;
+    QTest::newRow("No") << QVariant(int(QMessageBox::No)) << false << true << 1.0f;
+    QTest::newRow("Cancel") << QVariant(int(QMessageBox::Cancel)) << false << false << 1.0f;
+    QTest::newRow("Escape") << QVariant() << false << false << 1.0f;
+    QTest::newRow("Yes, a scan in metres: framed")
+        << QVariant(int(QMessageBox::Yes)) << true << true << 0.001f;
 }
 
 void TestRotationPanel::resetAnswers()
@@ -268,8 +271,9 @@ void TestRotationPanel::resetAnswers()
     QFETCH(QVariant, answer);
     QFETCH(bool, artefactReset);
     QFETCH(bool, cameraReset);
+    QFETCH(float, scale);
 
-    PanelWindow w;
+    PanelWindow w(tetrahedron(30 * scale, 20 * scale, 10 * scale));
     QMatrix4x4 turned;
     turned.rotate(40, 1, 1, 0);
     w.view.artefactMatrix = turned;
@@ -294,7 +298,11 @@ void TestRotationPanel::resetAnswers()
     QCOMPARE(w.view.artefactMatrix, artefactReset ? centred : turned);
     const QList<double> camera{w.view.camHorizontalRotation, w.view.camVerticalRotation,
                                w.view.camDistanceToOrigin};
-    QCOMPARE(camera, (cameraReset ? QList<double>{0, 0, 150} : QList<double>{45, 30, 300}));
+    // The start camera, unless it loses the artefact.
+    const double start =
+        scale == 1 ? 150
+                   : fittingDistance(enclosingRadius(w.mesh.vertices, centred), w.view.size());
+    QCOMPARE(camera, (cameraReset ? QList<double>{0, 0, start} : QList<double>{45, 30, 300}));
     QCOMPARE(w.view.camCenter, cameraReset ? QVector3D() : QVector3D(1, 2, 3));
 }
 
