@@ -4,7 +4,8 @@
 #include <QOpenGLFramebufferObject>
 
 #include <algorithm>
-#include <cstring>
+#include <optional>
+#include <vector>
 
 double GLWidget::pixelsPerUnit(int height) const
 {
@@ -46,10 +47,16 @@ QImage GLWidget::renderImage(const ImageRequest &request, QString *why)
     if (multisampling)
         format.setSamples(4);
     QOpenGLFramebufferObject framebuffer(tileSize, format);
-    if (!framebuffer.isValid())
+    // Samples are read after they are resolved into one colour a pixel.
+    std::optional<QOpenGLFramebufferObject> resolved;
+    if (multisampling)
+        resolved.emplace(tileSize);
+    if (!framebuffer.isValid() || (resolved && !resolved->isValid()))
         return fail(tr("the graphics driver could not make a frame buffer of %1 x %2 pixels")
                         .arg(tileSize.width())
                         .arg(tileSize.height()));
+    // One tile's rows, bottom first, each pixel 0xAARRGGBB as QImage::Format_RGB32 holds it.
+    std::vector<QRgb> rows(size_t(tileSize.width()) * size_t(tileSize.height()));
 
     // The mouse works with the matrices of the view's last frame: they stay.
     const QMatrix4x4 shownProjection = projectionMatrix;
@@ -63,14 +70,21 @@ QImage GLWidget::renderImage(const ImageRequest &request, QString *why)
             framebuffer.bind();
             glViewport(0, 0, tile.width(), tile.height());
             paintFrame({size, tile, tile.size(), request.overlayScale, request.region});
-            // The tile lies at the framebuffer's lower left, which comes out at the image's.
-            const QImage drawn =
-                framebuffer.toImage()
-                    .copy(0, tileSize.height() - tile.height(), tile.width(), tile.height())
-                    .convertToFormat(QImage::Format_RGB32);
-            for (int row = 0; row < tile.height(); ++row)
-                std::memcpy(image.scanLine(y + row) + qsizetype(x) * 4, drawn.constScanLine(row),
-                            size_t(tile.width()) * 4);
+            const QRect drawn(QPoint(), tile.size()); // at the framebuffer's lower left
+            if (resolved)
+                QOpenGLFramebufferObject::blitFramebuffer(&*resolved, drawn, &framebuffer, drawn);
+            (resolved ? *resolved : framebuffer).bind();
+            glPixelStorei(GL_PACK_ALIGNMENT, 4);
+            glReadPixels(0, 0, tile.width(), tile.height(), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                         rows.data());
+            for (int row = 0; row < tile.height(); ++row) {
+                const QRgb *drawnRow = rows.data() + size_t(tile.width()) * size_t(row);
+                auto *pixels =
+                    reinterpret_cast<QRgb *>(image.scanLine(y + tile.height() - 1 - row)) + x;
+                // Opaque, whatever the overlay left in the alpha channel.
+                for (int column = 0; column < tile.width(); ++column)
+                    pixels[column] = drawnRow[column] | 0xff000000;
+            }
         }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
