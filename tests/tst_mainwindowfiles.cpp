@@ -11,6 +11,7 @@
 #include "scene/viewfit.h"
 #include "scripteddialogs.h"
 #include "stalledreader.h"
+#include "testdata.h"
 #include "view/glwidget.h"
 #include "windowchild.h"
 
@@ -105,6 +106,7 @@ private slots:
     void readerWarningsShowInTheStatusBar();
     void openFramesALostArtefact_data();
     void openFramesALostArtefact();
+    void realScanInMetres();
     void unitOfAnOpenedScan_data();
     void unitOfAnOpenedScan();
     void meshOnTheCommandLine_data();
@@ -464,6 +466,28 @@ void TestMainWindowFiles::openFramesALostArtefact()
         QVERIFY2(qAbs(coverage - 0.9) < 1e-3, qPrintable(QString::number(coverage)));
     else
         QCOMPARE(view.camDistanceToOrigin, 150.0);
+}
+
+// The Stanford bunny, a real scan stored in metres, opens framed, its unit taken to be metres and
+// its size shown in millimetres.
+void TestMainWindowFiles::realScanInMetres()
+{
+    const QString bunny =
+        QDir(projectDirectory)
+            .filePath(sharedTestFile(QStringLiteral("stanford-bunny/bun_zipper_res4.ply")));
+    if (!QFileInfo::exists(bunny))
+        QSKIP("../shared/testdata is absent: tests on real files skipped");
+    MainWindow &window = makeWindow();
+    showSmall(window);
+    open(window, bunny);
+    QCOMPARE(child<QComboBox>(window, "comboBox_unit")->currentText(), QStringLiteral("metres"));
+    QVERIFY(window.statusBar()->currentMessage().contains(QLatin1String("metres")));
+    QCOMPARE(child<QLabel>(window, "label_infoHeight_2")->text(), QStringLiteral("148.277 mm"));
+    const GLWidget &view = *window.glWidget;
+    const double coverage =
+        sphereCoverage(enclosingRadius(windowMesh.vertices, view.artefactMatrix),
+                       view.camDistanceToOrigin, view.size());
+    QVERIFY2(qAbs(coverage - 0.9) < 1e-3, qPrintable(QString::number(coverage)));
 }
 
 void TestMainWindowFiles::unitOfAnOpenedScan_data()
