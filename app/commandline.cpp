@@ -1,5 +1,9 @@
 #include "app/commandline.h"
 
+#include "app/imageexport.h"
+#include "app/screenshotcommand.h"
+#include "scene/imagescale.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -26,7 +30,44 @@ QSize parseSize(const QString &text)
     if (!match.hasMatch())
         fail(QStringLiteral("--size takes WIDTHxHEIGHT in pixels, for example 1024x768, not '%1'")
                  .arg(text));
-    return QSize(match.captured(1).toInt(), match.captured(2).toInt());
+    const QSize size(match.captured(1).toInt(), match.captured(2).toInt());
+    if (const std::optional<QString> tooLarge = imageTooLarge(size))
+        fail(QStringLiteral("--size %1: %2").arg(text, *tooLarge));
+    return size;
+}
+
+StandardView parseView(const QString &text)
+{
+    const std::optional<StandardView> view = standardViewFromName(text);
+    if (!view)
+        fail(QStringLiteral("--view takes front, back, left, right, top or bottom, not '%1'")
+                 .arg(text));
+    return *view;
+}
+
+double parseScaleOption(const QString &text)
+{
+    const std::optional<double> scale = parseScale(text);
+    if (!scale)
+        fail(QStringLiteral("--scale takes a scale such as 1:5 or 2:1, not '%1'").arg(text));
+    return *scale;
+}
+
+double parseDotsPerInch(const QString &text)
+{
+    bool ok = false;
+    const double dots = text.toDouble(&ok);
+    if (!ok || !(dots >= 1 && dots <= 100000))
+        fail(QStringLiteral("--dpi takes dots per inch from 1 to 100000, not '%1'").arg(text));
+    return dots;
+}
+
+LengthUnit parseUnits(const QString &text)
+{
+    const std::optional<LengthUnit> unit = unitFromKey(text);
+    if (!unit || *unit == LengthUnit::Unknown)
+        fail(QStringLiteral("--units takes mm, cm, m or in, not '%1'").arg(text));
+    return *unit;
 }
 
 // Every option, each with its one line in --help: a new option is one more entry here.
@@ -41,8 +82,25 @@ QList<QCommandLineOption> options()
         {QStringLiteral("size"),
          QStringLiteral("size of the screenshot in pixels (default 1024x768)"),
          QStringLiteral("WxH")},
+        {QStringLiteral("ortho"), QStringLiteral("project orthographically, without perspective")},
+        {QStringLiteral("view"),
+         QStringLiteral("look from the front, back, left, right, top or bottom"),
+         QStringLiteral("SIDE")},
+        {QStringLiteral("scale"),
+         QStringLiteral("with --ortho, the artefact at 1:N when printed at --dpi"),
+         QStringLiteral("1:N")},
+        {QStringLiteral("dpi"),
+         QStringLiteral("resolution written into the image (300 with --scale)"),
+         QStringLiteral("D")},
+        {QStringLiteral("scale-bar"), QStringLiteral("with --ortho, draw a scale bar")},
+        {QStringLiteral("units"),
+         QStringLiteral("the scan's unit: mm, cm, m or in (else saved or guessed)"),
+         QStringLiteral("UNIT")},
         {QStringLiteral("fit"),
          QStringLiteral("frame the whole artefact before --screenshot saves it")},
+        {QStringLiteral("raking"),
+         QStringLiteral("N images of a raking light swept round; FILE holds a %d"),
+         QStringLiteral("N")},
         {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("show this help and exit")},
         {{QStringLiteral("v"), QStringLiteral("version")},
          QStringLiteral("show the version and exit")},
@@ -65,6 +123,13 @@ QList<HelpRow> examples()
          QStringLiteral("save tablet.ply as a 1600x1200 picture")},
         {QStringLiteral("orvanex --screenshot vase.png --fit vase.stl"),
          QStringLiteral("save vase.stl framed to fill the picture")},
+        {QStringLiteral(
+             "orvanex --screenshot front.png --ortho --view front --scale 1:1 tablet.ply"),
+         QStringLiteral("its front at true size, printed at 300 dpi")},
+        {QStringLiteral("orvanex --screenshot top.png --ortho --view top --scale-bar tablet.ply"),
+         QStringLiteral("its top with a scale bar")},
+        {QStringLiteral("orvanex --raking 24 --screenshot light-%02d.png tablet.ply"),
+         QStringLiteral("light-00.png to -23.png, 15 degrees apart")},
     };
 }
 
@@ -106,7 +171,7 @@ QString helpTable(const QList<HelpRow> &rows)
     const QString text =
         QStringLiteral(
             "Usage: orvanex [OPTION]... [MESH]\n"
-            "  or:  orvanex --info FILE...\n"
+            "  or:  orvanex --info [--units UNIT] FILE...\n"
             "Show a 3D-scanned artefact in a window. MESH is a PLY, STL, OBJ (with its MTL\n"
             "file and textures), glTF or GLB file, a mesh or a point cloud; the suffix\n"
             "chooses the reader, and any other suffix is read as STL. Without MESH,\n"
@@ -165,11 +230,24 @@ CommandLine CommandLine::parse(const QCoreApplication &app)
     const QString screenshot = QStringLiteral("screenshot");
     const QString size = QStringLiteral("size");
     const QString fit = QStringLiteral("fit");
+    const QString raking = QStringLiteral("raking");
+    const QString ortho = QStringLiteral("ortho");
+    const QString view = QStringLiteral("view");
+    const QString scale = QStringLiteral("scale");
+    const QString dpi = QStringLiteral("dpi");
+    const QString scaleBar = QStringLiteral("scale-bar");
+    const QString units = QStringLiteral("units");
+    // What only makes pictures.
+    const QStringList pictureOptions{size, fit, raking, ortho, view, scale, dpi, scaleBar};
     CommandLine commandLine;
+    if (parser.isSet(units))
+        commandLine.units = parseUnits(parser.value(units));
     const QStringList positional = parser.positionalArguments();
     if (parser.isSet(info)) {
-        if (parser.isSet(screenshot) || parser.isSet(size) || parser.isSet(fit))
-            fail(QStringLiteral("--info goes with neither --screenshot, --size nor --fit"));
+        for (const QString &option : QStringList{screenshot} + pictureOptions) {
+            if (parser.isSet(option))
+                fail(QStringLiteral("--info does not go with --%1").arg(option));
+        }
         if (positional.isEmpty())
             fail(QStringLiteral("--info needs at least one FILE"));
         commandLine.mode = Mode::Info;
@@ -179,16 +257,44 @@ CommandLine CommandLine::parse(const QCoreApplication &app)
     if (positional.size() > 1)
         fail(QStringLiteral("only one MESH can be shown at a time"));
     commandLine.meshFile = positional.value(0);
-    if (parser.isSet(size) && !parser.isSet(screenshot))
-        fail(QStringLiteral("--size goes with --screenshot"));
-    if (parser.isSet(fit) && !parser.isSet(screenshot))
-        fail(QStringLiteral("--fit goes with --screenshot"));
+    for (const QString &option : pictureOptions + QStringList{units}) {
+        if (parser.isSet(option) && !parser.isSet(screenshot))
+            fail(QStringLiteral("--%1 goes with --screenshot").arg(option));
+    }
+    for (const QString &option : {scale, scaleBar}) {
+        // Perspective has no one scale.
+        if (parser.isSet(option) && !parser.isSet(ortho))
+            fail(QStringLiteral("--%1 needs --ortho").arg(option));
+    }
+    if (parser.isSet(scale) && parser.isSet(fit))
+        fail(QStringLiteral("--fit does not go with --scale, which sets the size itself"));
     if (parser.isSet(screenshot)) {
         commandLine.mode = Mode::Screenshot;
         commandLine.screenshotFile = parser.value(screenshot);
-        if (parser.isSet(size))
+        commandLine.sizeGiven = parser.isSet(size);
+        if (commandLine.sizeGiven)
             commandLine.screenshotSize = parseSize(parser.value(size));
         commandLine.fit = parser.isSet(fit);
+        commandLine.orthographic = parser.isSet(ortho);
+        commandLine.scaleBar = parser.isSet(scaleBar);
+        if (parser.isSet(view))
+            commandLine.view = parseView(parser.value(view));
+        if (parser.isSet(scale))
+            commandLine.scale = parseScaleOption(parser.value(scale));
+        if (parser.isSet(dpi))
+            commandLine.dotsPerInch = parseDotsPerInch(parser.value(dpi));
+        if (parser.isSet(raking)) {
+            bool ok = false;
+            commandLine.rakingSteps = parser.value(raking).toInt(&ok);
+            if (!ok || commandLine.rakingSteps < 1 || commandLine.rakingSteps > 3600)
+                fail(QStringLiteral("--raking takes a number of images from 1 to 3600, not '%1'")
+                         .arg(parser.value(raking)));
+            if (!isNumberedPattern(commandLine.screenshotFile))
+                fail(QStringLiteral("with --raking the FILE of --screenshot holds one %d (or "
+                                    "%02d and the like) for the image's number, as in "
+                                    "light-%d.png, not '%1'")
+                         .arg(commandLine.screenshotFile));
+        }
     }
     return commandLine;
 }

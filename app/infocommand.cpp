@@ -8,7 +8,7 @@
 
 #include <QTextStream>
 
-int printMeshInfo(const QStringList &files, QTextStream &out)
+int printMeshInfo(const QStringList &files, QTextStream &out, std::optional<LengthUnit> unit)
 {
     const MeshReadOptions options = rememberedReadOptions();
     int status = 0;
@@ -18,11 +18,13 @@ int printMeshInfo(const QStringList &files, QTextStream &out)
             status = 1;
             continue;
         }
-        // The unit as the window would take it: stated beside the file, else guessed.
+        // The unit as the window would take it, unless given: stated beside the file, else
+        // guessed.
         const SettingsFileRead read = readSettingsFile(settingsFileName(basePathOf(file)));
-        const OpenedUnit opened = openedUnit(mesh, read.status == SettingsFileRead::Status::Read
-                                                       ? read.settings.lengthUnit
-                                                       : std::nullopt);
+        const OpenedUnit opened = openedUnit(
+            mesh, unit ? unit
+                       : (read.status == SettingsFileRead::Status::Read ? read.settings.lengthUnit
+                                                                        : std::nullopt));
         mesh.lengthUnit = opened.unit;
         const MeshInfo info = meshInfo(mesh, centringMatrix(mesh));
         out << file << '\n';

@@ -29,7 +29,7 @@ int runConsole(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const CommandLine commandLine = CommandLine::parse(app);
     QTextStream out(stdout);
-    return printMeshInfo(commandLine.infoFiles, out);
+    return printMeshInfo(commandLine.infoFiles, out, commandLine.units);
 }
 
 // Fresh memory costs dearly on some virtual machines, and the OpenGL driver takes plenty of it for
@@ -78,8 +78,7 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("orvanex")));
     const CommandLine commandLine = CommandLine::parse(app);
     if (commandLine.mode == CommandLine::Mode::Screenshot)
-        return saveScreenshot(*theMesh, commandLine.screenshotFile, commandLine.screenshotSize,
-                              commandLine.meshFile, commandLine.fit);
+        return saveScreenshot(*theMesh, commandLine);
 
     MainWindow window(*theMesh, commandLine.meshFile);
     showMainWindow(window);

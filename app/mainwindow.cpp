@@ -34,6 +34,9 @@ MainWindow::MainWindow(Mesh &shownMesh, const QString &meshFile, QWidget *parent
     setUpUnitChooser();
     setUpReadOptions();
     setUpPointSize();
+    setUpLightingTools();
+    setUpViewMenu();
+    setUpSaveImage();
     connect(glWidget, &GLWidget::glWidgetInitialised, this, &MainWindow::updateLightComboBox);
     connect(glWidget, &GLWidget::annotationSelected, this, &MainWindow::currentAnnotationChanged);
 

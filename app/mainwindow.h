@@ -13,15 +13,19 @@ class GLWidget;
 class Mesh;
 class MeshLoader;
 class PointEditing;
+class QAction;
+class QCheckBox;
 class QCloseEvent;
 class QComboBox;
 class QDragEnterEvent;
 class QDropEvent;
+class RakingLightTool;
 class QKeyEvent;
 class RecentFilesMenu;
 class WindowTitle;
 struct Light;
 struct Settings;
+enum class StandardView;
 
 namespace Ui {
 class MainWindow;
@@ -175,10 +179,27 @@ private:
     float periodicRotationStep() const; // the step less its whole turns
     void turnArtefact(float degrees);
     Light &selectedLight();
+    void setUpLightingTools();
+    void showLightsFollowing();
+    void setLightsFollowCamera(bool follow);
+    // The selected light in the panel, without the panel writing its rounded values back.
+    void showLightQuietly();
+    void showRakingLightTool();
+    QCheckBox *followBox = nullptr;             // owned by the Lights box
+    RakingLightTool *rakingLightTool = nullptr; // made when first asked for; a child
     void showParameterSliders();
     void showEnhancement();
     // The enhancement controls show the view's mode and parameters, without recomputing.
     void showEnhancementControls();
+
+    void setUpSaveImage();
+    void saveImage();
+
+    // The View menu (mainwindowview.cpp)
+    void setUpViewMenu();
+    void showProjection();
+    void showStandardView(StandardView view);
+    QAction *orthographicAction = nullptr; // owned by the window
 
     // The scan's length unit (mainwindowunits.cpp)
     void setUpUnitChooser();

@@ -1,17 +1,22 @@
-// Colours, the display switches, the Visual Enhancements and the screenshot.
+// Colours, the display switches, the Visual Enhancements, the screenshot and "Save image...".
+#include "app/imageexport.h"
 #include "app/mainwindow.h"
 #include "app/panelinput.h"
+#include "app/saveimagedialog.h"
 #include "files/imagefile.h"
 #include "mesh/mesh.h"
+#include "scene/imagescale.h"
 #include "ui_mainwindow.h"
 #include "view/glwidget.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStatusBar>
 
 #include <algorithm>
 
@@ -38,6 +43,15 @@ void takeEntry(QLineEdit *field, const QSlider *slider, int &parameter)
     if (entry.shownText)
         field->setText(*entry.shownText);
     parameter = entry.value;
+}
+
+// A chosen file name, with ".png" where it names no format.
+QString withSuffix(QString fileName)
+{
+    if (QFileInfo(fileName).suffix().isEmpty())
+        fileName +=
+            fileName.endsWith(QLatin1Char('.')) ? QLatin1String("png") : QLatin1String(".png");
+    return fileName;
 }
 
 } // namespace
@@ -213,9 +227,7 @@ void MainWindow::on_actionScreenshot_triggered()
                                                 QStringLiteral("Bilddateien (*.jpg *.png *.bmp)"));
     if (fileName.isEmpty())
         return;
-    if (QFileInfo(fileName).suffix().isEmpty())
-        fileName +=
-            fileName.endsWith(QLatin1Char('.')) ? QLatin1String("png") : QLatin1String(".png");
+    fileName = withSuffix(fileName);
     glWidget->updateGL();
     const QImage frame = glWidget->grabFramebuffer();
     const QString problem = frame.isNull()
@@ -227,5 +239,55 @@ void MainWindow::on_actionScreenshot_triggered()
         dialogs->information(this, tr("Error"),
                              tr("The screenshot could not be saved as %1: %2.")
                                  .arg(QDir::toNativeSeparators(fileName), problem),
+                             QMessageBox::Ok);
+}
+
+void MainWindow::setUpSaveImage()
+{
+    auto *action = new QAction(tr("Save image\u2026"), this);
+    action->setObjectName(QStringLiteral("actionSaveImage"));
+    action->setToolTip(tr("Save the view as an image of any size, or in orthographic views at "
+                          "a scale for print"));
+    ui->menuWerkzeuge->insertAction(ui->actionFitToView, action);
+    connect(action, &QAction::triggered, this, &MainWindow::saveImage);
+}
+
+void MainWindow::saveImage()
+{
+    const QSize viewSize = glWidget->size();
+    const double shownHeight = viewSize.height() / glWidget->pixelsPerUnit(viewSize.height());
+    SaveImageDialog dialog(viewSize,
+                           QSizeF(shownHeight * viewSize.width() / viewSize.height(), shownHeight),
+                           millimetresPerUnit(mesh.lengthUnit), glWidget->orthographic, this);
+    if (dialogs->exec(dialog) != QDialog::Accepted)
+        return;
+    const std::optional<SaveImageDialog::Choice> choice = dialog.choice();
+    if (!choice)
+        return;
+    const QString fileName = dialogs->getSaveFileName(this, tr("Save image"), QString(),
+                                                      tr("Images (*.png *.jpg *.bmp)"));
+    if (fileName.isEmpty())
+        return;
+
+    GLWidget::ImageRequest request{choice->size, 1, std::nullopt, 4096};
+    std::optional<double> dotsPerInch;
+    if (choice->atScale) {
+        dotsPerInch = choice->atScale->dotsPerInch;
+        request.overlayScale = overlayScaleFor(*dotsPerInch);
+        request.region = regionAtScale(choice->size, choice->atScale->pixelsPerUnit);
+    } else {
+        // Labels and points as large in the picture as in the view.
+        request.overlayScale = std::min(double(choice->size.width()) / viewSize.width(),
+                                        double(choice->size.height()) / viewSize.height());
+    }
+    statusBar()->showMessage(tr("Drawing the image\u2026"));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString problem = exportImage(*glWidget, request, dotsPerInch, withSuffix(fileName));
+    QApplication::restoreOverrideCursor();
+    statusBar()->clearMessage();
+    if (!problem.isEmpty())
+        dialogs->information(this, tr("Error"),
+                             tr("The image could not be saved as %1: %2.")
+                                 .arg(QDir::toNativeSeparators(withSuffix(fileName)), problem),
                              QMessageBox::Ok);
 }

@@ -1,6 +1,7 @@
 // The File menu: Open, Open Recent, Save, and the question about unsaved work before a mesh or the
 // program is closed; the title that names the file; files dropped on the window.
 
+#include "app/fittoview.h"
 #include "app/loadprogressdialog.h"
 #include "app/mainwindow.h"
 #include "app/readoptions.h"
@@ -226,6 +227,10 @@ void MainWindow::showOpenedMesh(const QString &fileName, bool atStartUp)
     // The settings hold no placement of the artefact, so every mesh starts centred, turning about
     // its own centre.
     glWidget->artefactMatrix = centringMatrix(mesh);
+    // Without a camera from the settings, one that shows a speck or stands inside the artefact
+    // gives way to a framed view.
+    if (read.status != SettingsFileRead::Status::Read)
+        fitWhereLost(*glWidget, mesh);
     updateInfoGroup();
     if (mesh.isPointCloud())
         addStatusNote(tr("A point cloud: the Visual Enhancements need a surface."));
@@ -334,6 +339,8 @@ void MainWindow::applySettings(const Settings &settings)
     ui->checkBox_lightingSwitch->setChecked(glWidget->lighting);
     ui->checkBox_vertexColors->setChecked(glWidget->vertexColors);
     ui->checkBox_annotations->setChecked(glWidget->paintAnnotations);
+    showLightsFollowing();
+    showProjection();
     updateLightComboBox();
     showPointSets();
 }

@@ -1,8 +1,12 @@
-// The Lighting panel: the lighting switch and the editor of the light the combo box selects.
+// The Lighting panel: the lighting switch, the editor of the light the combo box selects, the
+// lights' following of the camera and the raking light tool.
 #include "app/mainwindow.h"
+#include "app/rakinglighttool.h"
 #include "scene/light.h"
 #include "ui_mainwindow.h"
 #include "view/glwidget.h"
+
+#include <QSignalBlocker>
 
 namespace {
 
@@ -37,9 +41,82 @@ void MainWindow::updateLightComboBox()
         sliderPosition(ui->slider_lightVRotation, -light.vRotation));
 }
 
-void MainWindow::on_comboBox_currentIndexChanged(int)
+void MainWindow::on_comboBox_currentIndexChanged(int index)
 {
     updateLightComboBox();
+    if (rakingLightTool)
+        rakingLightTool->setLight(index);
+}
+
+void MainWindow::setUpLightingTools()
+{
+    followBox = new QCheckBox(tr("Lights follow the camera"), ui->groupBox_lights);
+    followBox->setObjectName(QStringLiteral("checkBox_lightsFollowCamera"));
+    followBox->setToolTip(tr("Keep the lights where they stand toward the eye while the camera "
+                             "turns, moves and zooms, so that the side seen stays lit"));
+    ui->gridLayout_lights->addWidget(followBox, 8, 0, 1, 3);
+    connect(followBox, &QCheckBox::toggled, this, &MainWindow::setLightsFollowCamera);
+    connect(glWidget, &GLWidget::glWidgetInitialised, this, &MainWindow::showLightsFollowing);
+
+    auto *raking = new QAction(tr("Raking light\u2026"), this);
+    raking->setObjectName(QStringLiteral("actionRakingLight"));
+    raking->setToolTip(tr("Light the surface from low over it as seen and sweep the light "
+                          "around, to bring out worn relief"));
+    ui->menuWerkzeuge->addAction(raking);
+    connect(raking, &QAction::triggered, this, &MainWindow::showRakingLightTool);
+    auto *button = new QPushButton(raking->text(), ui->groupBox_lights);
+    button->setObjectName(QStringLiteral("pushButton_rakingLight"));
+    button->setToolTip(raking->toolTip());
+    ui->gridLayout_lights->addWidget(button, 9, 0, 1, 3);
+    connect(button, &QPushButton::clicked, raking, &QAction::trigger);
+}
+
+void MainWindow::showLightsFollowing()
+{
+    const QSignalBlocker blocker(followBox);
+    followBox->setChecked(glWidget->lightsFollowCamera);
+}
+
+void MainWindow::setLightsFollowCamera(bool follow)
+{
+    // The lights stay where they stand: their angles pass into the new frame.
+    const QMatrix4x4 camera = glWidget->camera().rotation;
+    const QMatrix4x4 world;
+    for (Light &light : glWidget->lights) {
+        const LightAngles angles = follow ? anglesInNewFrame(light, world, camera)
+                                          : anglesInNewFrame(light, camera, world);
+        if (!camera.isIdentity()) {
+            light.hRotation = angles.hRotation;
+            light.vRotation = angles.vRotation;
+        }
+    }
+    glWidget->lightsFollowCamera = follow;
+    showLightQuietly();
+    glWidget->updateGL();
+}
+
+void MainWindow::showLightQuietly()
+{
+    const QSignalBlocker blockers[] = {
+        QSignalBlocker(ui->checkBox_lightSwitch),  QSignalBlocker(ui->checkBox_lightVisible),
+        QSignalBlocker(ui->slider_lightIntensity), QSignalBlocker(ui->slider_lightDistance),
+        QSignalBlocker(ui->slider_lightHRotation), QSignalBlocker(ui->slider_lightVRotation)};
+    updateLightComboBox();
+}
+
+void MainWindow::showRakingLightTool()
+{
+    if (!rakingLightTool) {
+        rakingLightTool = new RakingLightTool(*glWidget, this);
+        connect(rakingLightTool, &RakingLightTool::lightChanged, this,
+                &MainWindow::showLightQuietly);
+    }
+    ui->checkBox_lightingSwitch->setChecked(true);
+    rakingLightTool->setLight(ui->comboBox->currentIndex());
+    rakingLightTool->apply();
+    rakingLightTool->show();
+    rakingLightTool->raise();
+    rakingLightTool->activateWindow();
 }
 
 void MainWindow::on_checkBox_lightingSwitch_toggled(bool checked)

@@ -88,6 +88,8 @@ void MainWindow::on_pushButton_center_clicked()
     glWidget->camHorizontalRotation = 0;
     glWidget->camVerticalRotation = 0;
     glWidget->camCenter = QVector3D();
+    // As on opening: a start camera that loses the artefact gives way to a framed one.
+    fitWhereLost(*glWidget, mesh);
     glWidget->updateGL();
     updateInfoGroup();
 }

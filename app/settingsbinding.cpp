@@ -49,6 +49,8 @@ void applyScene(GLWidget &view, Mesh &mesh, const Settings &settings)
         mesh.lengthUnit = *settings.lengthUnit;
     copyToView(view, settings, cameraLinks);
     view.lights = QList<Light>(settings.lights.cbegin(), settings.lights.cend());
+    view.lightsFollowCamera = settings.lightsFollowCamera.value_or(view.lightsFollowCamera);
+    view.orthographic = settings.orthographic.value_or(view.orthographic);
 }
 
 void applyPointSets(Mesh &mesh, const Settings &settings)
@@ -66,13 +68,14 @@ Settings currentSettings(const GLWidget &view, const Mesh &mesh)
     copyFromView(settings, view, colourLinks);
     settings.flatColor = mesh.flatColor;
     copyFromView(settings, view, cameraLinks);
-    for (std::size_t i = 0; i < settings.lights.size(); ++i) {
-        settings.lights[i] = view.lights.at(qsizetype(i));
-        placeLight(settings.lights[i]);
-    }
+    const QList<Light> placed = view.placedLights();
+    for (std::size_t i = 0; i < settings.lights.size(); ++i)
+        settings.lights[i] = placed.at(qsizetype(i));
     // The last set is the current one, which is not stored.
     settings.pointClouds = mesh.pointClouds.mid(0, mesh.pointClouds.size() - 1);
     settings.lengthUnit = mesh.lengthUnit;
+    settings.lightsFollowCamera = view.lightsFollowCamera;
+    settings.orthographic = view.orthographic;
     return settings;
 }
 

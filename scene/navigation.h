@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMatrix4x4>
 #include <QPoint>
 #include <QVector3D>
 
@@ -17,9 +18,11 @@ struct CameraAngles
 // turning the angles down.
 CameraAngles orbited(const CameraAngles &angles, const QPoint &drag);
 
-// The look-at centre after a pan by `drag` pixels: sideways in proportion to the eye's
-// horizontal distance from the centre, up or down by a seventh of a millimetre per pixel.
-QVector3D panned(const QVector3D &center, const QVector3D &eye, const QPoint &drag);
+// The look-at centre after a pan by `drag` pixels in a view `viewHeight` pixels high that shows
+// 2 x `halfHeight` at the centre's depth: the camera moves in its own plane, against the drag, so
+// that what lies at the centre's depth follows the pointer pixel for pixel at any scale.
+QVector3D panned(const QVector3D &center, const QMatrix4x4 &cameraRotation, const QPoint &drag,
+                 double halfHeight, int viewHeight);
 
 // What one wheel event multiplies the camera's distance by: 1.1 when the wheel turns toward the
 // user (negative delta), 0.909090909 away from the user, whatever the size of the turn. An

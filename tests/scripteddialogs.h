@@ -7,6 +7,8 @@
 #include <QList>
 #include <QVariant>
 
+#include <functional>
+
 // One question the window asked, with the arguments it passed.
 struct AskedDialog
 {
@@ -27,6 +29,8 @@ class ScriptedDialogs : public Dialogs
 public:
     QList<QVariant> answers;
     QList<AskedDialog> asked;
+    // Fills in a dialog of the program's own before exec() answers for it.
+    std::function<void(QDialog &)> fill;
 
     std::optional<QString> getText(QWidget *parent, const QString &title, const QString &label,
                                    const QString &initial) override
@@ -63,6 +67,8 @@ public:
     }
     int exec(QDialog &dialog) override
     {
+        if (fill)
+            fill(dialog);
         const QVariant answer = next({"exec",
                                       dialog.parentWidget(),
                                       dialog.windowTitle(),

@@ -1,9 +1,12 @@
 // Colours, display switches, the Visual Enhancements and the screenshot, driven through the
 // window's menus, fields and sliders and checked in the view's picture and in the files written.
+#include "app/saveimagedialog.h"
 #include "filesizelimit.h"
 #include "fixturefile.h"
+#include "imageresolution.h"
 #include "meshfixtures.h"
 #include "panelwindow.h"
+#include "points/pointsetlist.h"
 
 #include <QImageReader>
 #include <QtTest>
@@ -95,6 +98,9 @@ private slots:
     void screenshotFailuresAreReported_data();
     void screenshotFailuresAreReported();
     void pointCloudHasPointSizeNotEnhancements();
+    void largeImageIsTheViewInMorePixels();
+    void imageAtAScale_data();
+    void imageAtAScale();
 };
 
 // The artefact colour shows on the unlit mesh, the two background colours at the bottom and the
@@ -471,6 +477,134 @@ void TestAppearancePanel::pointCloudHasPointSizeNotEnhancements()
     w.window.initialise();
     QVERIFY(!slider->isEnabled());
     QVERIFY(w.child<QWidget>("comboBox_enhance")->isEnabled());
+}
+
+// "Save image..." asks its dialog, then a file name, and draws the image off screen. An image of
+// 8000 x 6000 pixels, labels and points grown alike, equals the one of 800 x 600 scaled down, but
+// for a little at the edges.
+void TestAppearancePanel::largeImageIsTheViewInMorePixels()
+{
+    PanelWindow w(square(QVector3D(0.9f, 0.6f, 0.3f)));
+    w.view.backgroundUpperColor = QVector3D(0.1f, 0.2f, 0.6f);
+    w.child<QCheckBox>("checkBox_annotations")->click();
+    PointCloud label = freshCurrentSet();
+    label.text = QStringLiteral("Rim");
+    label.color = Qt::red;
+    label.points = {{20, 10, 0}, {-30, -25, 0}};
+    label.typeId = PointCloud::Distance;
+    w.mesh.pointClouds.prepend(label);
+    w.frame();
+    QTemporaryDir directory;
+    QList<QImage> images;
+    QImageReader::setAllocationLimit(512); // megabytes; the large image takes 192
+    for (const QSize &size : {QSize(800, 600), QSize(8000, 6000)}) {
+        w.dialogs.fill = [size](QDialog &dialog) {
+            dialog.findChild<QCheckBox *>(QStringLiteral("checkBox_imageSameShape"))
+                ->setChecked(false);
+            dialog.findChild<QSpinBox *>(QStringLiteral("spinBox_imageWidth"))
+                ->setValue(size.width());
+            dialog.findChild<QSpinBox *>(QStringLiteral("spinBox_imageHeight"))
+                ->setValue(size.height());
+        };
+        const QString file = directory.filePath(QStringLiteral("image%1.bmp").arg(size.width()));
+        w.dialogs.answers = {int(QDialog::Accepted), file};
+        w.child<QAction>("actionSaveImage")->trigger();
+        images << QImage(file);
+        QCOMPARE(images.last().size(), size);
+    }
+    QCOMPARE(w.dialogs.asked[0].kind, QStringLiteral("exec"));
+    QCOMPARE(w.dialogs.asked[0].text, QStringLiteral("SaveImageDialog"));
+    QCOMPARE(w.dialogs.asked[1].kind, QStringLiteral("getSaveFileName"));
+    QCOMPARE(w.dialogs.asked[1].title, QStringLiteral("Save image"));
+
+    const QImage small = images[0].convertToFormat(QImage::Format_RGB32);
+    const QImage reduced =
+        images[1]
+            .scaled(small.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_RGB32);
+    qint64 total = 0;
+    int far = 0;
+    for (int y = 0; y < small.height(); ++y) {
+        for (int x = 0; x < small.width(); ++x) {
+            const QRgb a = small.pixel(x, y), b = reduced.pixel(x, y);
+            const int difference = std::max(
+                {qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b))});
+            total += difference;
+            far += difference > 24;
+        }
+    }
+    const double mean = double(total) / (small.width() * small.height());
+    // Edges of lines, markers and letters: half a percent of the pixels here.
+    QVERIFY2(mean < 1.5 && far < small.width() * small.height() / 100,
+             qPrintable(QStringLiteral("mean %1, %2 far off").arg(mean).arg(far)));
+}
+
+void TestAppearancePanel::imageAtAScale_data()
+{
+    QTest::addColumn<QString>("scale");
+    QTest::addColumn<int>("dotsPerInch");
+    QTest::addColumn<double>("pixelsPerMillimetre");
+    QTest::newRow("1:2 at 254 dpi") << "1:2" << 254 << 5.0;
+    QTest::newRow("typed 1:4 at 508 dpi") << "1:4" << 508 << 5.0;
+    QTest::newRow("2:1 at 127 dpi") << "2:1" << 127 << 10.0;
+}
+
+// In an orthographic view the dialog offers a scale and a resolution: the square, 80 mm a side,
+// measures 80 mm at that scale when the image is printed at its resolution, which the file states.
+// Perspective views, and scans of unknown unit, offer no scale.
+void TestAppearancePanel::imageAtAScale()
+{
+    QFETCH(QString, scale);
+    QFETCH(int, dotsPerInch);
+    QFETCH(double, pixelsPerMillimetre);
+
+    PanelWindow w(square());
+    w.child<QAction>("actionScaleBar")->setChecked(false);
+    QTemporaryDir directory;
+    bool offered = true;
+    w.dialogs.fill = [&offered](QDialog &dialog) {
+        offered =
+            dialog.findChild<QRadioButton *>(QStringLiteral("radioButton_imageScale"))->isEnabled();
+    };
+    w.dialogs.answers = {QVariant()};
+    w.child<QAction>("actionSaveImage")->trigger();
+    QVERIFY(!offered);
+
+    w.child<QAction>("actionOrthographic")->trigger();
+    w.frame();
+    const QString file = directory.filePath(QStringLiteral("scaled"));
+    w.dialogs.fill = [&](QDialog &dialog) {
+        offered =
+            dialog.findChild<QRadioButton *>(QStringLiteral("radioButton_imageScale"))->isEnabled();
+        dialog.findChild<QRadioButton *>(QStringLiteral("radioButton_imageScale"))->click();
+        dialog.findChild<QComboBox *>(QStringLiteral("comboBox_imageScale"))->setCurrentText(scale);
+        dialog.findChild<QSpinBox *>(QStringLiteral("spinBox_imageDpi"))->setValue(dotsPerInch);
+    };
+    w.dialogs.answers = {int(QDialog::Accepted), file};
+    w.child<QAction>("actionSaveImage")->trigger();
+    QVERIFY(offered);
+    const QImage image(file + QStringLiteral(".png"));
+    QVERIFY(!image.isNull());
+    const QSizeF shown = QSizeF(w.view.size()) / w.view.pixelsPerUnit(w.view.height());
+    QCOMPARE(image.size(), (shown * pixelsPerMillimetre).toSize());
+    QRect square;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) > 20)
+                square |= QRect(x, y, 1, 1);
+    QVERIFY2(qAbs(square.width() - 80 * pixelsPerMillimetre) <= 2,
+             qPrintable(QString::number(square.width())));
+    const std::optional<double> stated = statedDotsPerInch(file + QStringLiteral(".png"));
+    QVERIFY(stated && qAbs(*stated - dotsPerInch) < 0.01);
+
+    w.child<QComboBox>("comboBox_unit")->setCurrentText(QStringLiteral("unknown"));
+    w.dialogs.fill = [&offered](QDialog &dialog) {
+        offered =
+            dialog.findChild<QRadioButton *>(QStringLiteral("radioButton_imageScale"))->isEnabled();
+    };
+    w.dialogs.answers = {QVariant()};
+    w.child<QAction>("actionSaveImage")->trigger();
+    QVERIFY(!offered);
 }
 
 QTEST_MAIN(TestAppearancePanel)

@@ -1,4 +1,7 @@
+#include "app/screenshotcommand.h"
 #include "fixturefile.h"
+#include "imageresolution.h"
+#include "view/scalebaroverlay.h"
 
 #include <QImage>
 #include <QProcess>
@@ -31,6 +34,10 @@ private slots:
     void screenshotFailures();
     void screenshotAppliesSettingsBesideTheMesh_data();
     void screenshotAppliesSettingsBesideTheMesh();
+    void rakingWritesASweep();
+    void imageAtAStatedScale_data();
+    void imageAtAStatedScale();
+    void scaleBarInScreenshots();
     void fitFramesTinyAndHugeArtefacts_data();
     void fitFramesTinyAndHugeArtefacts();
 
@@ -80,20 +87,32 @@ QString TestCommandLine::writeFile(const QString &name, const QByteArray &conten
     return file.fileName();
 }
 
-// An ASCII PLY box 40 wide, 60 high and 80 deep, times `scale`: eight corners and twelve
-// triangles, counter-clockwise seen from outside.
-static QByteArray boxPly(double scale)
+// An ASCII PLY box `width` wide, `height` high and `depth` deep about the origin, times
+// `scale`: eight corners and twelve triangles, counter-clockwise seen from outside.
+static QByteArray boxPly(double scale, int width = 40, int height = 60, int depth = 80)
 {
     QByteArray ply = "ply\nformat ascii 1.0\nelement vertex 8\nproperty float x\n"
                      "property float y\nproperty float z\nelement face 12\n"
                      "property list uchar int vertex_indices\nend_header\n";
-    for (const int z : {-40, 40}) {
-        for (const auto &[x, y] : {std::pair(-20, -30), {20, -30}, {20, 30}, {-20, 30}})
-            ply += QByteArray::number(x * scale) + ' ' + QByteArray::number(y * scale) + ' ' +
-                   QByteArray::number(z * scale) + '\n';
+    for (const int z : {-1, 1}) {
+        for (const auto &[x, y] : {std::pair(-1, -1), {1, -1}, {1, 1}, {-1, 1}})
+            ply += QByteArray::number(x * width / 2.0 * scale) + ' ' +
+                   QByteArray::number(y * height / 2.0 * scale) + ' ' +
+                   QByteArray::number(z * depth / 2.0 * scale) + '\n';
     }
     return ply + "3 0 2 1\n3 0 3 2\n3 4 5 6\n3 4 6 7\n3 0 1 5\n3 0 5 4\n"
                  "3 2 3 7\n3 2 7 6\n3 1 2 6\n3 1 6 5\n3 0 4 7\n3 0 7 3\n";
+}
+
+// The pixels brighter than the black background.
+static QRect brightArea(const QImage &frame)
+{
+    QRect shown;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x)
+            if (qGray(frame.pixel(x, y)) > 20)
+                shown |= QRect(x, y, 1, 1);
+    return shown;
 }
 
 void TestCommandLine::initTestCase()
@@ -234,8 +253,8 @@ void TestCommandLine::helpLayout()
 void TestCommandLine::helpListsEachOption_data()
 {
     QTest::addColumn<QString>("syntax");
-    for (const char *syntax :
-         {"--info", "--screenshot FILE", "--size WxH", "--fit", "-h, --help", "-v, --version"})
+    for (const char *syntax : {"--info", "--screenshot FILE", "--size WxH", "--fit", "--raking N",
+                               "-h, --help", "-v, --version"})
         QTest::newRow(syntax) << QString::fromLatin1(syntax);
 }
 
@@ -276,8 +295,12 @@ void TestCommandLine::helpExamplesWork()
         QVERIFY2(result.status == 0 && result.err.isEmpty(),
                  qPrintable(example + QStringLiteral(": ") + result.err));
         const qsizetype screenshot = arguments.indexOf(QStringLiteral("--screenshot"));
-        if (screenshot >= 0)
-            QVERIFY(!QImage(dir.filePath(arguments.value(screenshot + 1))).isNull());
+        if (screenshot >= 0) {
+            QString image = arguments.value(screenshot + 1);
+            if (arguments.contains(QStringLiteral("--raking")))
+                image = numberedFileName(image, 0);
+            QVERIFY2(!QImage(dir.filePath(image)).isNull(), qPrintable(image));
+        }
     }
 }
 
@@ -300,6 +323,49 @@ void TestCommandLine::badArguments_data()
     QTest::newRow("two meshes") << QStringList{box, box} << QStringLiteral("only one MESH");
     QTest::newRow("fit without screenshot") << QStringList{QStringLiteral("--fit"), box}
                                             << QStringLiteral("--fit goes with --screenshot");
+    const auto picture = [this](const QStringList &options) {
+        return QStringList{QStringLiteral("--screenshot"), QStringLiteral("a.png")} + options +
+               QStringList{box};
+    };
+    QTest::newRow("scale without --ortho")
+        << picture({QStringLiteral("--scale"), QStringLiteral("1:1")})
+        << QStringLiteral("--scale needs --ortho");
+    QTest::newRow("scale bar without --ortho")
+        << picture({QStringLiteral("--scale-bar")}) << QStringLiteral("--scale-bar needs --ortho");
+    QTest::newRow("malformed scale")
+        << picture({QStringLiteral("--ortho"), QStringLiteral("--scale"), QStringLiteral("1/5")})
+        << QStringLiteral("such as 1:5");
+    QTest::newRow("fit and scale") << picture({QStringLiteral("--ortho"), QStringLiteral("--scale"),
+                                               QStringLiteral("1:5"), QStringLiteral("--fit")})
+                                   << QStringLiteral("--fit does not go with --scale");
+    QTest::newRow("no resolution") << picture({QStringLiteral("--dpi"), QStringLiteral("0")})
+                                   << QStringLiteral("from 1 to 100000");
+    QTest::newRow("unknown side") << picture({QStringLiteral("--view"), QStringLiteral("side")})
+                                  << QStringLiteral("front, back, left, right, top or bottom");
+    QTest::newRow("unknown unit") << picture({QStringLiteral("--units"), QStringLiteral("ft")})
+                                  << QStringLiteral("mm, cm, m or in");
+    QTest::newRow("unit \"unknown\" has no scale")
+        << picture({QStringLiteral("--units"), QStringLiteral("unknown")})
+        << QStringLiteral("mm, cm, m or in");
+    QTest::newRow("too large") << picture({QStringLiteral("--size"), QStringLiteral("30000x100")})
+                               << QStringLiteral("20000 a side is the most");
+    QTest::newRow("ortho without screenshot")
+        << QStringList{QStringLiteral("--ortho"), box} << QStringLiteral("--ortho goes with");
+    QTest::newRow("raking without screenshot")
+        << QStringList{QStringLiteral("--raking"), QStringLiteral("4"), box}
+        << QStringLiteral("--raking goes with --screenshot");
+    QTest::newRow("raking without images")
+        << QStringList{QStringLiteral("--raking"), QStringLiteral("0"),
+                       QStringLiteral("--screenshot"), QStringLiteral("l%d.png"), box}
+        << QStringLiteral("from 1 to 3600");
+    QTest::newRow("raking without a number in the name")
+        << QStringList{QStringLiteral("--raking"), QStringLiteral("4"),
+                       QStringLiteral("--screenshot"), QStringLiteral("light.png"), box}
+        << QStringLiteral("holds one %d");
+    QTest::newRow("raking with two numbers in the name")
+        << QStringList{QStringLiteral("--raking"), QStringLiteral("4"),
+                       QStringLiteral("--screenshot"), QStringLiteral("l%d-%d.png"), box}
+        << QStringLiteral("holds one %d");
 }
 
 void TestCommandLine::badArguments()
@@ -433,35 +499,178 @@ void TestCommandLine::screenshotAppliesSettingsBesideTheMesh()
         QCOMPARE(frame.pixelColor(60, 45), middle);
 }
 
-void TestCommandLine::fitFramesTinyAndHugeArtefacts_data()
+// Four images of a raking light from the top, the right, the bottom and the left of the view: the
+// box's front shows the side the light comes from brighter.
+void TestCommandLine::rakingWritesASweep()
 {
-    QTest::addColumn<double>("scale");
-    QTest::newRow("in metres") << 0.001;
-    QTest::newRow("a hundred times larger") << 100.0;
+    QTemporaryDir sweep;
+    const Run result =
+        run({QStringLiteral("--raking"), QStringLiteral("4"), QStringLiteral("--screenshot"),
+             sweep.filePath(QStringLiteral("light-%02d.png")), QStringLiteral("--size"),
+             QStringLiteral("160x120"), box});
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.status, 0);
+    QCOMPARE(QDir(sweep.path()).entryList(QDir::Files),
+             (QStringList{"light-00.png", "light-01.png", "light-02.png", "light-03.png"}));
+    const QRect front(62, 37, 36, 46); // inside the box's front face
+    const auto brightness = [](const QImage &image, const QRect &part) {
+        int sum = 0;
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            for (int x = part.left(); x <= part.right(); ++x)
+                sum += qGray(image.pixel(x, y));
+        return sum;
+    };
+    const QPoint toward[] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+    for (int i = 0; i < 4; ++i) {
+        const QImage image(
+            sweep.filePath(QStringLiteral("light-%1.png").arg(i, 2, 10, QChar('0'))));
+        const QPoint side = toward[i];
+        const QRect lit =
+            front.translated(side.x() * front.width() / 4, side.y() * front.height() / 4) & front;
+        const QRect dark =
+            front.translated(-side.x() * front.width() / 4, -side.y() * front.height() / 4) & front;
+        QVERIFY2(brightness(image, lit) > brightness(image, dark) * 1.2,
+                 qPrintable(QStringLiteral("image %1: %2 against %3")
+                                .arg(i)
+                                .arg(brightness(image, lit))
+                                .arg(brightness(image, dark))));
+    }
 }
 
-// With --fit the box's enclosing sphere fills 90 % of the height: the box, 60 high of a diameter
-// of about 108, spans more than half of the height and touches no border. (Without, the one is
-// a speck and the other surrounds the camera.)
-void TestCommandLine::fitFramesTinyAndHugeArtefacts()
+void TestCommandLine::imageAtAStatedScale_data()
+{
+    QTest::addColumn<double>("scale"); // of the 60 x 40 x 20 box: 0.01 makes it 0.6 m wide
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("boxPixels");
+    QTest::addColumn<QSize>("imageSize"); // invalid: the box and margins
+    QTest::addColumn<double>("dotsPerInch");
+    const auto options = [](const char *scale, const char *dpi, const char *side = "front") {
+        return QStringList{"--ortho",
+                           "--view",
+                           QString::fromLatin1(side),
+                           "--scale",
+                           QString::fromLatin1(scale),
+                           "--dpi",
+                           QString::fromLatin1(dpi)};
+    };
+    // 254 dots per inch are 10 per millimetre.
+    QTest::newRow("1:1 at 254 dpi")
+        << 1.0 << options("1:1", "254") << "box.png" << QSize(600, 400) << QSize() << 254.0;
+    QTest::newRow("1:2, JPEG") << 1.0 << options("1:2", "254") << "box.jpg" << QSize(300, 200)
+                               << QSize() << 254.0;
+    QTest::newRow("2:1 at 127 dpi")
+        << 1.0 << options("2:1", "127") << "box.png" << QSize(600, 400) << QSize() << 127.0;
+    QTest::newRow("from the top: 60 wide, 20 deep")
+        << 1.0 << options("1:1", "254", "top") << "box.png" << QSize(600, 200) << QSize() << 254.0;
+    QTest::newRow("a metre scan at 1:10, its unit given")
+        << 0.01 << options("1:10", "254") + QStringList{"--units", "m"} << "box.png"
+        << QSize(600, 400) << QSize() << 254.0;
+    QTest::newRow("a metre scan at 1:10, its unit guessed")
+        << 0.01 << options("1:10", "254") << "box.png" << QSize(600, 400) << QSize() << 254.0;
+    QTest::newRow("at a given size")
+        << 1.0 << options("1:1", "254") + QStringList{"--size", "900x700"} << "box.png"
+        << QSize(600, 400) << QSize(900, 700) << 254.0;
+    QTest::newRow("300 dpi unless given")
+        << 1.0 << QStringList{"--ortho", "--view", "front", "--scale", "1:1"} << "box.png"
+        << QSize(709, 472) << QSize() << 300.0;
+}
+
+// The box's front, 60 x 40 mm, in an image at 1:1 and 254 dots per inch measures 600 x 400
+// pixels, the resolution written into the file, whatever the scan's unit; without --size the
+// image holds the box and a margin.
+void TestCommandLine::imageAtAStatedScale()
 {
     QFETCH(double, scale);
-    const QString mesh = writeFile(QStringLiteral("scaled.ply"), boxPly(scale));
-    const QString image = dir.filePath(QStringLiteral("fitted.png"));
-    const Run result = run({QStringLiteral("--screenshot"), image, QStringLiteral("--size"),
-                            QStringLiteral("200x150"), QStringLiteral("--fit"), mesh});
+    QFETCH(QStringList, options);
+    QFETCH(QString, name);
+    QFETCH(QSize, boxPixels);
+    QFETCH(QSize, imageSize);
+    QFETCH(double, dotsPerInch);
+    const QString mesh = writeFile(QStringLiteral("scalebox.ply"), boxPly(scale, 60, 40, 20));
+    const QString image = dir.filePath(name);
+    const Run result =
+        run(QStringList{QStringLiteral("--screenshot"), image} + options + QStringList{mesh});
     QCOMPARE(result.err, QString());
     QCOMPARE(result.status, 0);
 
-    const QImage frame(image);
-    QRect shown; // the pixels brighter than the black background
-    for (int y = 0; y < frame.height(); ++y)
-        for (int x = 0; x < frame.width(); ++x)
-            if (qGray(frame.pixel(x, y)) > 20)
-                shown |= QRect(x, y, 1, 1);
-    QVERIFY2(shown.height() > 75 && shown.height() < 135,
-             qPrintable(QString::number(shown.height())));
+    const QImage picture(image);
+    if (imageSize.isValid())
+        QCOMPARE(picture.size(), imageSize);
+    QVERIFY(QRect(QPoint(1, 1), picture.size() - QSize(2, 2)).contains(brightArea(picture)));
+    // A JPEG blurs the edges a little.
+    const int tolerance = name.endsWith(QLatin1String(".jpg")) ? 5 : 2;
+    const QRect shown = brightArea(picture);
+    QVERIFY2(qAbs(shown.width() - boxPixels.width()) <= tolerance &&
+                 qAbs(shown.height() - boxPixels.height()) <= tolerance,
+             qPrintable(QStringLiteral("%1 x %2").arg(shown.width()).arg(shown.height())));
+    const std::optional<double> stated = statedDotsPerInch(image);
+    QVERIFY(stated);
+    QVERIFY2(qAbs(*stated - dotsPerInch) < 0.01, qPrintable(QString::number(*stated)));
+}
+
+// In orthographic screenshots the scale bar shows where asked for, in a band below the artefact.
+void TestCommandLine::scaleBarInScreenshots()
+{
+    const QString mesh = writeFile(QStringLiteral("scalebox.ply"), boxPly(1, 60, 40, 20));
+    QList<QImage> images;
+    for (const QStringList &bar : {QStringList(), QStringList{QStringLiteral("--scale-bar")}}) {
+        const QString image = dir.filePath(QStringLiteral("bar.png"));
+        const Run result =
+            run(QStringList{QStringLiteral("--screenshot"), image, QStringLiteral("--ortho"),
+                            QStringLiteral("--scale"), QStringLiteral("1:1"),
+                            QStringLiteral("--dpi"), QStringLiteral("96"), mesh} +
+                bar);
+        QCOMPARE(result.status, 0);
+        images << QImage(image);
+    }
+    QCOMPARE(images[1].height() - images[0].height(), scaleBarBand(1));
+    const QRect band(0, images[0].height(), images[1].width(), scaleBarBand(1));
+    QVERIFY(brightArea(images[1].copy(band)).width() > 20);
+}
+
+void TestCommandLine::fitFramesTinyAndHugeArtefacts_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<bool>("fit");
+    QTest::addColumn<bool>("framed");
+    QTest::newRow("in metres, --fit") << 0.001 << true << true;
+    QTest::newRow("a hundred times larger, --fit") << 100.0 << true << true;
+    // Beyond what fixed near and far planes could show.
+    QTest::newRow("a hundred-thousandth, --fit") << 1e-5 << true << true;
+    QTest::newRow("ten thousand times larger, --fit") << 1e4 << true << true;
+    QTest::newRow("in metres: lost, framed") << 0.001 << false << true;
+    QTest::newRow("1.6 m deep in millimetres: lost, framed") << 20.0 << false << true;
+    QTest::newRow("in millimetres: the start view") << 1.0 << false << false;
+}
+
+// Framed, the box's enclosing sphere fills 90 % of the height: the box, 60 high of a diameter of
+// about 108, spans more than half of the height and touches no border. Without --fit only a
+// camera that loses the box (a speck, or inside it) is replaced; the start view shows the box in
+// millimetres smaller, its front 110 away: 71 pixels high.
+void TestCommandLine::fitFramesTinyAndHugeArtefacts()
+{
+    QFETCH(double, scale);
+    QFETCH(bool, fit);
+    QFETCH(bool, framed);
+    const QString mesh = writeFile(QStringLiteral("scaled.ply"), boxPly(scale));
+    const QString image = dir.filePath(QStringLiteral("fitted.png"));
+    QStringList arguments{QStringLiteral("--screenshot"), image, QStringLiteral("--size"),
+                          QStringLiteral("200x150"), mesh};
+    if (fit)
+        arguments.prepend(QStringLiteral("--fit"));
+    const Run result = run(arguments);
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.status, 0);
+
+    const QRect shown = brightArea(QImage(image));
     QVERIFY(QRect(1, 1, 198, 148).contains(shown));
+    // Measured above the middle: the marker of the start light may show below it.
+    const int height = 2 * (75 - shown.top());
+    if (framed)
+        QVERIFY2(height > 75 && height < 135, qPrintable(QString::number(height)));
+    else
+        QVERIFY2(height > 60 && height < 75, qPrintable(QString::number(height)));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

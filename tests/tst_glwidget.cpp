@@ -170,6 +170,10 @@ private slots:
     void leaderLine_data();
     void leaderLine();
     void labelsBelowTheViewAreLeftOut();
+    void scaleBarInOrthographicViews_data();
+    void scaleBarInOrthographicViews();
+    void tilesMakeTheSameImage_data();
+    void tilesMakeTheSameImage();
     void brokenShadersAreReported_data();
     void brokenShadersAreReported();
     void texturedMesh_data();
@@ -427,7 +431,8 @@ void TestGLWidget::litMesh()
                 continue;
             const double v = qDegreesToRadians(double(light.vRotation));
             const double h = qDegreesToRadians(double(light.hRotation));
-            const double d = light.distanceToOrigin;
+            // The square reaches 170 from its centre: the lights stand further out.
+            const double d = light.distanceToOrigin * lightDistanceScale(120 * std::sqrt(2.0));
             const QVector3D position(float(d * std::cos(v) * std::sin(h)), float(-d * std::sin(v)),
                                      float(d * std::cos(v) * std::cos(h)));
             const double facing = (position - surface).normalized().z();
@@ -677,6 +682,92 @@ void TestGLWidget::labelsBelowTheViewAreLeftOut()
     QVERIFY(!anyPixel(frame(), QRect(0, 0, viewWidth, viewHeight), isLeaderRed));
     mesh.pointClouds[1].points = {QVector3D()}; // the second begins at y = 140, inside the view
     QVERIFY(anyPixel(frame(), QRect(0, 0, viewWidth, viewHeight), isLeaderRed));
+}
+
+void TestGLWidget::scaleBarInOrthographicViews_data()
+{
+    QTest::addColumn<bool>("orthographic");
+    QTest::addColumn<QVector3D>("background");
+    QTest::newRow("perspective: none") << false << QVector3D(0, 0, 0);
+    QTest::newRow("orthographic, dark background") << true << QVector3D(0, 0, 0);
+    QTest::newRow("orthographic, light background") << true << QVector3D(1, 1, 1);
+}
+
+// In an 800 x 600 picture of the view, 3.46 pixels a millimetre at the centre's depth: a bar of
+// 5 cm, 173 pixels, in the lower right corner, white with a dark outline, so that it shows on any
+// background, its length written above it. Perspective views have none.
+void TestGLWidget::scaleBarInOrthographicViews()
+{
+    QFETCH(bool, orthographic);
+    QFETCH(QVector3D, background);
+    view->orthographic = orthographic;
+    view->backgroundLowerColor = view->backgroundUpperColor = background;
+    QString problem;
+    const QImage image = view->renderImage({QSize(800, 600), 1, std::nullopt, 4096}, &problem);
+    QVERIFY2(!image.isNull(), qPrintable(problem));
+    const QRgb backgroundPixel = image.pixel(700, 10);
+    // The longest run of pixels apart from the background in a row of the lowest band: white
+    // inside on a dark background, the outline on a light one.
+    int longest = 0;
+    for (int y = 570; y < 600; ++y) {
+        int run = 0;
+        for (int x = 500; x < 800; ++x) {
+            run = near(image.pixel(x, y), QColor(backgroundPixel), 40) ? 0 : run + 1;
+            longest = std::max(longest, run);
+        }
+    }
+    bool text = false;
+    for (int y = 540; y < 570 && !text; ++y)
+        for (int x = 600; x < 784 && !text; ++x)
+            text = !near(image.pixel(x, y), QColor(backgroundPixel), 40);
+    if (!orthographic) {
+        QCOMPARE(longest, 0);
+        QVERIFY(!text);
+        return;
+    }
+    const double expected = 50 * view->pixelsPerUnit(600);
+    QVERIFY2(qAbs(longest - expected) <= 3,
+             qPrintable(QStringLiteral("%1 of %2").arg(longest).arg(expected)));
+    QVERIFY(text);
+}
+
+void TestGLWidget::tilesMakeTheSameImage_data()
+{
+    QTest::addColumn<bool>("orthographic");
+    QTest::newRow("perspective") << false;
+    QTest::newRow("orthographic, with its scale bar") << true;
+}
+
+// Drawn in tiles, with the label column, its leader lines, point sets and the scale bar crossing
+// their edges, the picture is the one drawn whole.
+void TestGLWidget::tilesMakeTheSameImage()
+{
+    QFETCH(bool, orthographic);
+    view->orthographic = orthographic;
+    useGreyBackground();
+    view->backgroundUpperColor = QVector3D(0, 0, 0.8f);
+    setMesh(square(50));
+    view->paintAnnotations = true;
+    PointCloud stored = freshCurrentSet();
+    stored.text = QStringLiteral("Edge of the\nfirst line");
+    stored.typeId = PointCloud::Distance;
+    stored.color = Qt::green;
+    stored.points = {{-40, -30, 0}, {45, 40, 0}};
+    mesh.pointClouds.prepend(stored);
+    mesh.pointClouds.last().points = {{10, -10, 0}};
+
+    const GLWidget::ImageRequest whole{QSize(430, 310), 1.5, std::nullopt, 4096};
+    GLWidget::ImageRequest tiled = whole;
+    tiled.maxTile = 100;
+    const QImage expected = view->renderImage(whole);
+    const QImage drawn = view->renderImage(tiled);
+    QCOMPARE(drawn.size(), expected.size());
+    int differing = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            differing += !near(drawn.pixel(x, y), QColor(expected.pixel(x, y)), 8);
+    // Lines cut at a tile's edge may differ in their antialiased pixels.
+    QVERIFY2(differing < 40, qPrintable(QString::number(differing)));
 }
 
 void TestGLWidget::brokenShadersAreReported_data()

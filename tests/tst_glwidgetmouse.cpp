@@ -9,6 +9,7 @@
 #include "view/glwidget.h"
 
 #include "vectorcompare.h"
+#include <QAction>
 #include <QSignalSpy>
 
 #include <QtTest>
@@ -80,6 +81,7 @@ private slots:
     void leftPressChangesNothing();
     void labelClickSelectsWithoutAddingPoints();
     void labelClickAlsoGrabsANearPoint();
+    void dragCarriesPointsOverTheSurface_data();
     void dragCarriesPointsOverTheSurface();
     void jumpAloneIsADrag();
     void pressAfterALostReleaseEndsTheDrag();
@@ -89,6 +91,7 @@ private slots:
     void rightDragOrbits();
     void wheelZooms_data();
     void wheelZooms();
+    void shiftKeyOfTheWindowPans_data();
     void shiftKeyOfTheWindowPans();
 
 private:
@@ -173,10 +176,15 @@ void TestGLWidgetMouse::pickedPointShowsWhereItWasClicked_data()
     QTest::addColumn<double>("azimuth");
     QTest::addColumn<double>("elevation");
     QTest::addColumn<double>("distance");
-    QTest::newRow("reset camera") << 0.0 << 0.0 << 150.0;
-    QTest::newRow("turned") << 35.0 << -25.0 << 150.0;
-    QTest::newRow("close up") << 10.0 << 5.0 << 3.0;
-    QTest::newRow("farther, from below") << 0.0 << 40.0 << 400.0;
+    QTest::addColumn<bool>("orthographic");
+    for (const bool orthographic : {false, true}) {
+        const char *projection = orthographic ? "orthographic" : "perspective";
+        QTest::addRow("%s, reset camera", projection) << 0.0 << 0.0 << 150.0 << orthographic;
+        QTest::addRow("%s, turned", projection) << 35.0 << -25.0 << 150.0 << orthographic;
+        QTest::addRow("%s, close up", projection) << 10.0 << 5.0 << 3.0 << orthographic;
+        QTest::addRow("%s, farther, from below", projection)
+            << 0.0 << 40.0 << 400.0 << orthographic;
+    }
 }
 
 void TestGLWidgetMouse::pickedPointShowsWhereItWasClicked()
@@ -186,9 +194,11 @@ void TestGLWidgetMouse::pickedPointShowsWhereItWasClicked()
     QFETCH(double, azimuth);
     QFETCH(double, elevation);
     QFETCH(double, distance);
+    QFETCH(bool, orthographic);
     view->camHorizontalRotation = azimuth;
     view->camVerticalRotation = elevation;
     view->camDistanceToOrigin = distance;
+    view->orthographic = orthographic;
     QMatrix4x4 turned;
     turned.rotate(20, 1, 1, 0);
     view->artefactMatrix = turned;
@@ -287,8 +297,19 @@ void TestGLWidgetMouse::labelClickAlsoGrabsANearPoint()
     QCOMPARE(dragged.count(), 1);
 }
 
+void TestGLWidgetMouse::dragCarriesPointsOverTheSurface_data()
+{
+    QTest::addColumn<bool>("orthographic");
+    QTest::newRow("perspective") << false;
+    // At the depth of the point the camera looks at it shows the plane as the perspective does.
+    QTest::newRow("orthographic") << true;
+}
+
 void TestGLWidgetMouse::dragCarriesPointsOverTheSurface()
 {
+    QFETCH(bool, orthographic);
+    view->orthographic = orthographic;
+    view->updateGL();
     // Two points 5 pixels apart: a press between them grabs both; they jump to the surface under
     // the press, and the later one follows the mouse.
     currentPoints() = {planePoint(QPoint(150, 200)), planePoint(QPoint(155, 200))};
@@ -454,25 +475,42 @@ void TestGLWidgetMouse::wheelZooms()
     QCOMPARE(view->camDistanceToOrigin, distance);
 }
 
+void TestGLWidgetMouse::shiftKeyOfTheWindowPans_data()
+{
+    QTest::addColumn<float>("size");
+    QTest::newRow("a 2 mm artefact") << 2.0f;
+    QTest::newRow("a 2 m artefact") << 2000.0f;
+}
+
+// The window's key handlers tell the view about Shift; with it a right drag pans, and the point
+// the camera looks at follows the pointer pixel for pixel, whatever the artefact's size. Without
+// Shift the drag orbits again.
 void TestGLWidgetMouse::shiftKeyOfTheWindowPans()
 {
-    // The window's key handlers tell the view about Shift; with it a right drag pans: 80 pixels
-    // right and 14 down with the eye 150 in front move the centre 15 left and 2 up.
+    QFETCH(float, size);
+    mesh.setGeometry(gridGeometry(4, 4, size / 4, QVector3D(), flat));
     MainWindow window(mesh);
     window.setAttribute(Qt::WA_DontShowOnScreen);
     window.show();
     GLWidget *windowView = window.glWidget;
-    windowView->updateGL();
-    QCOMPARE(windowView->camPosition, QVector3D(0, 0, 150));
+    window.findChild<QAction *>(QStringLiteral("actionFitToView"))->trigger();
+    const auto shownAt = [windowView] {
+        windowView->updateGL();
+        return *windowPosition(windowView->projectionMatrix * windowView->viewMatrix, QVector3D(),
+                               windowView->size());
+    };
+    const QPointF before = shownAt();
 
     QTest::keyPress(&window, Qt::Key_Shift);
     rightDrag(windowView, QPoint(100, 100), QPoint(180, 114));
-    QCOMPARE(windowView->camCenter, QVector3D(-15, 2, 0));
+    const QPointF moved = shownAt() - before;
+    QVERIFY2(QLineF(moved, QPointF(80, 14)).length() < 0.5, qPrintable(QDebug::toString(moved)));
     QCOMPARE(windowView->camHorizontalRotation, 0.0);
 
     QTest::keyRelease(&window, Qt::Key_Shift);
+    const QVector3D centre = windowView->camCenter;
     rightDrag(windowView, QPoint(100, 100), QPoint(140, 100));
-    QCOMPARE(windowView->camCenter, QVector3D(-15, 2, 0));
+    QCOMPARE(windowView->camCenter, centre);
     QCOMPARE(windowView->camHorizontalRotation, 350.0);
 }
 

@@ -1,6 +1,9 @@
 // The Lighting panel, driven through its combo box, check boxes and sliders.
+#include "app/rakinglighttool.h"
+#include "meshfixtures.h"
 #include "panelwindow.h"
 #include "scene/light.h"
+#include "vectorcompare.h"
 
 #include <QtTest>
 
@@ -27,6 +30,29 @@ QList<double> fields(const Light &l)
             l.distanceToOrigin, l.hRotation,         l.vRotation};
 }
 
+// A closed cube of side 40 about the origin, counter-clockwise seen from outside.
+MeshGeometry cube()
+{
+    MeshGeometry geometry;
+    for (int i = 0; i < 8; ++i) {
+        geometry.vertices << QVector3D(i & 1 ? 20 : -20, i & 2 ? 20 : -20, i & 4 ? 20 : -20);
+        geometry.colors << QVector3D(1, 1, 1);
+    }
+    geometry.indices = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
+                        2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
+    return geometry;
+}
+
+// Where a light stands as the camera sees it: its elevation above the plane across the line of
+// sight and its direction clockwise from the top, in degrees.
+QPointF seenDirection(const GLWidget &view, int index)
+{
+    const QVector3D toLight =
+        view.camera().view.mapVector(view.placedLights()[index].position).normalized();
+    return QPointF(qRadiansToDegrees(std::asin(toLight.z())),
+                   qRadiansToDegrees(std::atan2(toLight.x(), toLight.y())));
+}
+
 } // namespace
 
 class TestLightingPanel : public QObject
@@ -39,6 +65,10 @@ private slots:
     void lightingSwitchGreysOutTheEditor();
     void loadingWritesBackWhatTheWidgetsShow_data();
     void loadingWritesBackWhatTheWidgetsShow();
+    void followingLightsKeepTheSeenSideLit_data();
+    void followingLightsKeepTheSeenSideLit();
+    void followingStartsWhereTheLightsStand();
+    void rakingLightSweepsAroundTheLineOfSight();
 };
 
 // Choosing "3" shows light 2; a slider then changes that light only.
@@ -127,6 +157,97 @@ void TestLightingPanel::loadingWritesBackWhatTheWidgetsShow()
     w.child<QComboBox>("comboBox")->setCurrentIndex(1);
     QCOMPARE(fields(w.view.lights[1]), fields(stored));
     QCOMPARE(fields(w.view.lights[0]), fields(shownBefore));
+}
+
+void TestLightingPanel::followingLightsKeepTheSeenSideLit_data()
+{
+    QTest::addColumn<bool>("follow");
+    QTest::newRow("lights in the world") << false;
+    QTest::newRow("lights following the camera") << true;
+}
+
+// After the camera turns half round the cube, the face it sees is lit as the first one was while
+// the lights follow, and only by the ambient light while they stay.
+void TestLightingPanel::followingLightsKeepTheSeenSideLit()
+{
+    QFETCH(bool, follow);
+    PanelWindow w(cube());
+    w.window.resize(900, 700);
+    if (follow)
+        w.child<QCheckBox>("checkBox_lightsFollowCamera")->click();
+    QCOMPARE(w.view.lightsFollowCamera, follow);
+    const auto middle = [&w] {
+        const QImage frame = w.frame();
+        return qGray(frame.pixel(frame.width() / 2, frame.height() / 2));
+    };
+    const int front = middle();
+    QVERIFY(front > 150);
+    w.child<QRadioButton>("radioButton_5")->click(); // 180 degrees
+    w.child<QPushButton>("pushButton_right")->click();
+    QCOMPARE(w.view.camHorizontalRotation, 180.0);
+    const int back = middle();
+    if (follow)
+        QVERIFY2(qAbs(back - front) <= 2,
+                 qPrintable(QStringLiteral("%1, %2").arg(front).arg(back)));
+    else
+        QVERIFY2(back < 40, qPrintable(QString::number(back)));
+}
+
+// Switched on or off with the camera turned, the lights stay where they stand; the panel shows
+// their new angles.
+void TestLightingPanel::followingStartsWhereTheLightsStand()
+{
+    PanelWindow w;
+    w.view.setCamHorizontalRotation(70, false);
+    w.view.setCamVerticalRotation(-25, false);
+    QCheckBox *follow = w.child<QCheckBox>("checkBox_lightsFollowCamera");
+    const QVector3D standing = w.view.placedLights()[0].position;
+    follow->click();
+    QVERIFY(closeTo(w.view.placedLights()[0].position, standing, 1e-2f));
+    QCOMPARE(w.child<QSlider>("slider_lightHRotation")->value(), int(w.view.lights[0].hRotation));
+    follow->click();
+    QVERIFY(closeTo(w.view.placedLights()[0].position, standing, 1e-2f));
+}
+
+// The tool, from the Tools menu or the button beside the lights, puts the selected light 10
+// degrees above the surface as seen, from the upper left; Left and Right on its slider sweep it
+// around the line of sight, round past the top, and the picture follows at once.
+void TestLightingPanel::rakingLightSweepsAroundTheLineOfSight()
+{
+    PanelWindow w(cube());
+    w.window.resize(900, 700);
+    w.view.setCamHorizontalRotation(30, false);
+    w.child<QComboBox>("comboBox")->setCurrentIndex(2);
+    // Off, the Lights box is greyed out with its button; the menu turns lighting on.
+    w.child<QCheckBox>("checkBox_lightingSwitch")->click();
+    w.child<QAction>("actionRakingLight")->trigger();
+    auto *tool = w.window.findChild<RakingLightTool *>();
+    QVERIFY(tool && tool->isVisible());
+    QVERIFY(w.view.lighting);
+    QVERIFY(w.view.lights[2].isOn);
+    QVERIFY(closeTo(QVector3D(seenDirection(w.view, 2)), QVector3D(10, -45, 0), 1e-2f));
+
+    const QImage before = w.frame();
+    auto *direction = tool->findChild<QSlider *>(QStringLiteral("slider_rakingDirection"));
+    QTest::keyClick(direction, Qt::Key_Right);
+    QVERIFY(closeTo(QVector3D(seenDirection(w.view, 2)), QVector3D(10, -40, 0), 1e-2f));
+    QVERIFY(w.frame() != before);
+    direction->setValue(360);
+    QTest::keyClick(direction, Qt::Key_Right);
+    QCOMPARE(direction->value(), 5);
+    QTest::keyClick(direction, Qt::Key_Left);
+    QTest::keyClick(direction, Qt::Key_Left);
+    QCOMPARE(direction->value(), 355);
+    tool->findChild<QDoubleSpinBox *>(QStringLiteral("doubleSpinBox_rakingElevation"))
+        ->setValue(25);
+    QVERIFY(closeTo(QVector3D(seenDirection(w.view, 2)), QVector3D(25, -5, 0), 1e-2f));
+    for (const int other : {0, 1, 3})
+        QCOMPARE(w.view.lights[other].hRotation, defaultLights()[other].hRotation);
+    // The same tool from the button.
+    tool->hide();
+    w.child<QPushButton>("pushButton_rakingLight")->click();
+    QVERIFY(tool->isVisible());
+    QCOMPARE(w.window.findChildren<RakingLightTool *>().size(), 1);
 }
 
 QTEST_MAIN(TestLightingPanel)

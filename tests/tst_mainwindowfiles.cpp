@@ -8,9 +8,12 @@
 #include "files/settingscodec.h"
 #include "files/settingsfile.h"
 #include "generators/meshwriter.h"
+#include "generators/tablet.h"
 #include "mesh/mesh.h"
+#include "scene/viewfit.h"
 #include "scripteddialogs.h"
 #include "stalledreader.h"
+#include "testdata.h"
 #include "view/glwidget.h"
 #include "windowchild.h"
 
@@ -135,6 +138,9 @@ private slots:
     void droppedFile_data();
     void droppedFile();
     void readerWarningsShowInTheStatusBar();
+    void openFramesALostArtefact_data();
+    void openFramesALostArtefact();
+    void realScanInMetres();
     void unitOfAnOpenedScan_data();
     void unitOfAnOpenedScan();
     void meshOnTheCommandLine_data();
@@ -253,6 +259,8 @@ void TestMainWindowFiles::saveAndOpenKeepEverySetting()
     view.lights[1].hRotation = 45;
     view.lights[3].isVisible = false;
     view.lights[3].distanceToOrigin = 250;
+    view.lightsFollowCamera = true;
+    view.orthographic = true;
     annotate(windowMesh, QStringLiteral("Gate \"B\" & <C>, \u00e4\u00df"));
     annotate(windowMesh, QStringLiteral("second"));
     windowMesh.pointClouds.last().points = {{0, 0, 0}}; // picked, not stored
@@ -270,6 +278,8 @@ void TestMainWindowFiles::saveAndOpenKeepEverySetting()
     QVERIFY(!child<QCheckBox>(window, "checkBox_lightingSwitch")->isChecked());
     QVERIFY(child<QCheckBox>(window, "checkBox_vertexColors")->isChecked());
     QVERIFY(child<QCheckBox>(window, "checkBox_annotations")->isChecked());
+    QVERIFY(child<QCheckBox>(window, "checkBox_lightsFollowCamera")->isChecked());
+    QVERIFY(child<QAction>(window, "actionOrthographic")->isChecked());
     QCOMPARE(child<QSlider>(window, "slider_lightIntensity")->value(), 100);
     QCOMPARE(child<QSlider>(window, "slider_lightHRotation")->value(), 45);
     QCOMPARE(windowMesh.pointClouds.size(), 3);
@@ -560,6 +570,69 @@ void TestMainWindowFiles::readerWarningsShowInTheStatusBar()
 
     open(window, writeMesh(QStringLiteral("fine.ply"), tetrahedron));
     QCOMPARE(window.statusBar()->currentMessage(), QString());
+}
+
+void TestMainWindowFiles::openFramesALostArtefact_data()
+{
+    QTest::addColumn<MeshGeometry>("geometry");
+    QTest::addColumn<QByteArray>("settings"); // beside the mesh; none when null
+    QTest::addColumn<bool>("framed");
+    const MeshGeometry tablet = makeTablet(2000);
+    QTest::newRow("the sample tablet: the start view") << tablet << QByteArray() << false;
+    QTest::newRow("the tablet in metres") << scaled(tablet, 0.001f) << QByteArray() << true;
+    QTest::newRow("a statue 1.6 m high in millimetres")
+        << scaled(tetrahedron, 80) << QByteArray() << true;
+    QTest::newRow("a camera from the settings stays")
+        << scaled(tablet, 0.001f)
+        << QByteArray("<settings><view camDistanceToOrigin=\"150\"/>"
+                      "</settings>")
+        << false;
+}
+
+// Without a camera from a settings file, a scan that the start view shows as a speck or from
+// inside is framed as Fit to view frames it; the sample tablet keeps the start view.
+void TestMainWindowFiles::openFramesALostArtefact()
+{
+    QFETCH(MeshGeometry, geometry);
+    QFETCH(QByteArray, settings);
+    QFETCH(bool, framed);
+    const QString mesh =
+        writeMesh(QStringLiteral("scan.ply"), geometry, MeshFileFormat::PlyBinaryLittleEndian);
+    if (!settings.isNull())
+        writeFile(dir->filePath(QStringLiteral("scan.xml")), settings);
+    MainWindow &window = makeWindow();
+    showSmall(window);
+    open(window, mesh);
+    const GLWidget &view = *window.glWidget;
+    const double coverage = sphereCoverage(
+        enclosingRadius(windowMesh.center, windowMesh.boundingRadius, view.artefactMatrix),
+        view.camDistanceToOrigin, view.size());
+    if (framed)
+        QVERIFY2(qAbs(coverage - 0.9) < 1e-3, qPrintable(QString::number(coverage)));
+    else
+        QCOMPARE(view.camDistanceToOrigin, 150.0);
+}
+
+// The Stanford bunny, a real scan stored in metres, opens framed, its unit taken to be metres and
+// its size shown in millimetres.
+void TestMainWindowFiles::realScanInMetres()
+{
+    const QString bunny =
+        QDir(projectDirectory)
+            .filePath(sharedTestFile(QStringLiteral("stanford-bunny/bun_zipper_res4.ply")));
+    if (!QFileInfo::exists(bunny))
+        QSKIP("../shared/testdata is absent: tests on real files skipped");
+    MainWindow &window = makeWindow();
+    showSmall(window);
+    open(window, bunny);
+    QCOMPARE(child<QComboBox>(window, "comboBox_unit")->currentText(), QStringLiteral("metres"));
+    QVERIFY(window.statusBar()->currentMessage().contains(QLatin1String("metres")));
+    QCOMPARE(child<QLabel>(window, "label_infoHeight_2")->text(), QStringLiteral("148.277 mm"));
+    const GLWidget &view = *window.glWidget;
+    const double coverage = sphereCoverage(
+        enclosingRadius(windowMesh.center, windowMesh.boundingRadius, view.artefactMatrix),
+        view.camDistanceToOrigin, view.size());
+    QVERIFY2(qAbs(coverage - 0.9) < 1e-3, qPrintable(QString::number(coverage)));
 }
 
 void TestMainWindowFiles::unitOfAnOpenedScan_data()
@@ -946,12 +1019,16 @@ void TestMainWindowFiles::slowReadShowsProgressAndCancels()
     QTRY_COMPARE(progress->maximum(), maximum);
     QTRY_COMPARE(progress->value(), value);
 
-    if (cancel == QLatin1String("Escape"))
+    if (cancel == QLatin1String("Escape")) {
+        // As a user presses it: in the dialog in front.
+        progress->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(progress));
         QTest::keyClick(progress, Qt::Key_Escape);
-    else if (cancel == QLatin1String("Cancel"))
+    } else if (cancel == QLatin1String("Cancel")) {
         QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
-    else
+    } else {
         QVERIFY(window.close());
+    }
     QTRY_VERIFY(!window.meshLoader->isLoading());
     QTRY_VERIFY(!window.findChild<LoadProgressDialog *>());
     QTRY_COMPARE(window.meshLoader->threadCount(), 0);

@@ -596,7 +596,7 @@ void TestPointCommands::editMenuBetweenFileAndTools()
     QStringList menus;
     for (const QAction *entry : window->menuBar()->actions())
         menus << entry->menu()->objectName();
-    QCOMPARE(menus.mid(0, 3), (QStringList{"menuDatei", "menuEdit", "menuWerkzeuge"}));
+    QCOMPARE(menus.mid(0, 4), (QStringList{"menuDatei", "menuEdit", "menuView", "menuWerkzeuge"}));
 
     const QMenu *edit = window->findChild<QMenu *>(QStringLiteral("menuEdit"));
     QCOMPARE(edit->title(), QStringLiteral("Edit"));
@@ -700,15 +700,22 @@ void TestPointCommands::storedMeasurementIsDrawn_data()
     QTest::addColumn<QList<QVector3D>>("picked");
     QTest::addColumn<QList<QVector3D>>("covered"); // points of the drawn set, mesh coordinates
     QTest::addColumn<QVector3D>("anchor");
+    QTest::addColumn<bool>("orthographic");
 
     const QVector3D a(0, -20, 0), b(40, -20, 0), c(40, 20, 0), d(0, 20, 0);
-    QTest::newRow("distance") << "pushButton_distance" << QList<QVector3D>{a, b, c}
-                              << QList<QVector3D>{(a + b) / 2, (b + c) / 2} << a;
-    QTest::newRow("angle") << "pushButton_angle" << QList<QVector3D>{a, b, c}
-                           << QList<QVector3D>{(a + b) / 2, (b + c) / 2} << b;
-    QTest::newRow("area") << "pushButton_area" << QList<QVector3D>{a, b, c, d}
-                          << QList<QVector3D>{QVector3D(10, -10, 0), QVector3D(30, 10, 0)}
-                          << QVector3D(20, 0, 0);
+    for (const bool orthographic : {false, true}) {
+        const char *projection = orthographic ? ", orthographic" : "";
+        QTest::addRow("distance%s", projection)
+            << "pushButton_distance" << QList<QVector3D>{a, b, c}
+            << QList<QVector3D>{(a + b) / 2, (b + c) / 2} << a << orthographic;
+        QTest::addRow("angle%s", projection)
+            << "pushButton_angle" << QList<QVector3D>{a, b, c}
+            << QList<QVector3D>{(a + b) / 2, (b + c) / 2} << b << orthographic;
+        QTest::addRow("area%s", projection)
+            << "pushButton_area" << QList<QVector3D>{a, b, c, d}
+            << QList<QVector3D>{QVector3D(10, -10, 0), QVector3D(30, 10, 0)} << QVector3D(20, 0, 0)
+            << orthographic;
+    }
 }
 
 // A stored set shows in its colour, 60 % opaque over the grey background, with its label in the
@@ -719,11 +726,14 @@ void TestPointCommands::storedMeasurementIsDrawn()
     QFETCH(QList<QVector3D>, picked);
     QFETCH(QList<QVector3D>, covered);
     QFETCH(QVector3D, anchor);
+    QFETCH(bool, orthographic);
 
     GLWidget *view = window->glWidget;
     window->setAttribute(Qt::WA_DontShowOnScreen);
     window->show();
-    view->lighting = false; // no light markers over the sets
+    action("actionOrthographic")->setChecked(orthographic);
+    action("actionScaleBar")->setChecked(false); // nothing over the label column's corner
+    view->lighting = false;                      // no light markers over the sets
     view->backgroundLowerColor = view->backgroundUpperColor = QVector3D(0.5f, 0.5f, 0.5f);
     view->paintAnnotations = true;
     pick(picked);

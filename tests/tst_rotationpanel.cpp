@@ -1,6 +1,7 @@
 // The Rotation panel and Fit to view, driven through the window's buttons, fields and menu.
 #include "panelwindow.h"
 #include "scene/camera.h"
+#include "scene/viewfit.h"
 #include "scene/windowprojection.h"
 
 #include <QtTest>
@@ -94,6 +95,8 @@ private slots:
     void infoPanelNumbers();
     void fitToViewFramesTinyAndHugeArtefacts_data();
     void fitToViewFramesTinyAndHugeArtefacts();
+    void standardViews_data();
+    void standardViews();
 };
 
 void TestRotationPanel::cameraSteps_data()
@@ -339,11 +342,14 @@ void TestRotationPanel::resetAnswers_data()
     QTest::addColumn<QVariant>("answer"); // null: the box closed with Escape
     QTest::addColumn<bool>("artefactReset");
     QTest::addColumn<bool>("cameraReset");
+    QTest::addColumn<float>("scale"); // of the tetrahedron
 
-    QTest::newRow("Yes") << QVariant(int(QMessageBox::Yes)) << true << true;
-    QTest::newRow("No") << QVariant(int(QMessageBox::No)) << false << true;
-    QTest::newRow("Cancel") << QVariant(int(QMessageBox::Cancel)) << false << false;
-    QTest::newRow("Escape") << QVariant() << false << false;
+    QTest::newRow("Yes") << QVariant(int(QMessageBox::Yes)) << true << true << 1.0f;
+    QTest::newRow("No") << QVariant(int(QMessageBox::No)) << false << true << 1.0f;
+    QTest::newRow("Cancel") << QVariant(int(QMessageBox::Cancel)) << false << false << 1.0f;
+    QTest::newRow("Escape") << QVariant() << false << false << 1.0f;
+    QTest::newRow("Yes, a scan in metres: framed")
+        << QVariant(int(QMessageBox::Yes)) << true << true << 0.001f;
 }
 
 void TestRotationPanel::resetAnswers()
@@ -351,8 +357,9 @@ void TestRotationPanel::resetAnswers()
     QFETCH(QVariant, answer);
     QFETCH(bool, artefactReset);
     QFETCH(bool, cameraReset);
+    QFETCH(float, scale);
 
-    PanelWindow w;
+    PanelWindow w(tetrahedron(30 * scale, 20 * scale, 10 * scale));
     QMatrix4x4 turned;
     turned.rotate(40, 1, 1, 0);
     w.view.artefactMatrix = turned;
@@ -377,7 +384,12 @@ void TestRotationPanel::resetAnswers()
     QCOMPARE(w.view.artefactMatrix, artefactReset ? centred : turned);
     const QList<double> camera{w.view.camHorizontalRotation, w.view.camVerticalRotation,
                                w.view.camDistanceToOrigin};
-    QCOMPARE(camera, (cameraReset ? QList<double>{0, 0, 150} : QList<double>{45, 30, 300}));
+    // The start camera, unless it loses the artefact.
+    const double start =
+        scale == 1 ? 150
+                   : fittingDistance(enclosingRadius(w.mesh.center, w.mesh.boundingRadius, centred),
+                                     w.view.size());
+    QCOMPARE(camera, (cameraReset ? QList<double>{0, 0, start} : QList<double>{45, 30, 300}));
     QCOMPARE(w.view.camCenter, cameraReset ? QVector3D() : QVector3D(1, 2, 3));
 }
 
@@ -417,21 +429,28 @@ void TestRotationPanel::fitToViewFramesTinyAndHugeArtefacts_data()
 {
     QTest::addColumn<float>("radius");
     QTest::addColumn<bool>("byKey");
+    QTest::addColumn<bool>("orthographic");
 
-    QTest::newRow("2 cm across in metres") << 0.01f << false;
-    QTest::newRow("4 m across in millimetres") << 2000.0f << true;
-    QTest::newRow("the default size") << 60.0f << false;
+    for (const bool orthographic : {false, true}) {
+        const char *projection = orthographic ? ", orthographic" : "";
+        QTest::addRow("2 cm across in metres%s", projection) << 0.01f << false << orthographic;
+        QTest::addRow("4 m across in millimetres%s", projection) << 2000.0f << true << orthographic;
+        QTest::addRow("the default size%s", projection) << 60.0f << false << orthographic;
+    }
 }
 
 // The camera keeps its angles and looks at the origin from where the diamond, turned to face it,
-// spans 90 % of its enclosing sphere's outline on the smaller side of the view: the outline is a
-// little wider than the sphere's middle, where the corners lie.
+// spans 90 % of its enclosing sphere's outline on the smaller side of the view: in perspective the
+// outline is a little wider than the sphere's middle, where the corners lie.
 void TestRotationPanel::fitToViewFramesTinyAndHugeArtefacts()
 {
     QFETCH(float, radius);
     QFETCH(bool, byKey);
+    QFETCH(bool, orthographic);
 
     PanelWindow w(diamond(radius));
+    w.child<QAction>("actionOrthographic")->setChecked(orthographic);
+    w.child<QAction>("actionScaleBar")->setChecked(false);
     w.child<QCheckBox>("checkBox_lightingSwitch")
         ->click(); // unlit: the diamond shows in one colour
     w.view.camHorizontalRotation = 20;
@@ -455,9 +474,65 @@ void TestRotationPanel::fitToViewFramesTinyAndHugeArtefacts()
     const bool landscape = image.width() >= image.height();
     const double span = landscape ? diamond.height() : diamond.width();
     const double fill = span / std::min(image.width(), image.height());
-    const double expected = 0.9 * std::cos(std::asin(radius / w.view.camDistanceToOrigin));
+    const double expected =
+        orthographic ? 0.9 : 0.9 * std::cos(std::asin(radius / w.view.camDistanceToOrigin));
     QVERIFY2(std::abs(fill - expected) < 0.01, qPrintable(QString::number(fill)));
     QVERIFY(QRect(QPoint(1, 1), image.size() - QSize(2, 2)).contains(diamond));
+}
+
+void TestRotationPanel::standardViews_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("control");
+    QTest::addColumn<double>("azimuth");
+    QTest::addColumn<double>("elevation");
+    QTest::newRow("front") << "actionViewFront" << int(Qt::Key_1) << false << 0.0 << 0.0;
+    QTest::newRow("back") << "actionViewBack" << int(Qt::Key_1) << true << 180.0 << 0.0;
+    QTest::newRow("left") << "actionViewLeft" << int(Qt::Key_3) << false << 270.0 << 0.0;
+    QTest::newRow("right") << "actionViewRight" << int(Qt::Key_3) << true << 90.0 << 0.0;
+    QTest::newRow("top") << "actionViewTop" << int(Qt::Key_7) << false << 0.0 << -90.0;
+    QTest::newRow("bottom") << "actionViewBottom" << int(Qt::Key_7) << true << 0.0 << 90.0;
+}
+
+// Each view, from the View menu or by its key, sets the camera's angles and frames the artefact,
+// which keeps its own turns; 5 switches between the projections.
+void TestRotationPanel::standardViews()
+{
+    QFETCH(QString, action);
+    QFETCH(int, key);
+    QFETCH(bool, control);
+    QFETCH(double, azimuth);
+    QFETCH(double, elevation);
+
+    PanelWindow w(diamond(2000));
+    QMatrix4x4 turned;
+    turned.rotate(30, 0, 0, 1);
+    w.view.artefactMatrix = turned;
+    activate(w);
+    const QSize size = w.view.size();
+    const double framed =
+        fittingDistance(enclosingRadius(w.mesh.center, w.mesh.boundingRadius, turned), size);
+    for (const bool byKey : {false, true}) {
+        w.view.setCamHorizontalRotation(11, false);
+        w.view.setCamVerticalRotation(22, false);
+        w.view.camCenter = QVector3D(1, 2, 3);
+        if (byKey)
+            QTest::keyClick(&w.window, Qt::Key(key),
+                            control ? Qt::ControlModifier : Qt::NoModifier);
+        else
+            w.child<QAction>(action.toLatin1())->trigger();
+        QCOMPARE(w.view.camHorizontalRotation, azimuth);
+        QCOMPARE(w.view.camVerticalRotation, elevation);
+        QCOMPARE(w.view.camCenter, QVector3D());
+        QVERIFY(qFuzzyCompare(w.view.camDistanceToOrigin, framed));
+        QCOMPARE(w.view.artefactMatrix, turned);
+    }
+    QTest::keyClick(&w.window, Qt::Key_5);
+    QVERIFY(w.view.orthographic);
+    QVERIFY(w.child<QAction>("actionOrthographic")->isChecked());
+    QTest::keyClick(&w.window, Qt::Key_5);
+    QVERIFY(!w.view.orthographic);
 }
 
 QTEST_MAIN(TestRotationPanel)

@@ -3,10 +3,13 @@
 
 #include "mesh/mesh.h"
 #include "scene/camera.h"
+#include "scene/viewfit.h"
 #include "view/renderer.h"
 #include "view/shaderprogram.h"
 
 #include <QOpenGLContext>
+
+#include <algorithm>
 
 QSurfaceFormat GLWidget::surfaceFormat()
 {
@@ -64,6 +67,8 @@ void GLWidget::initialise()
     vertexColors = false;
     enhancementMode = 0;
     paintAnnotations = false;
+    orthographic = false;
+    lightsFollowCamera = false;
     selectedAnnotation = -1;
     shiftPressed = false;
     draggedPoint = -1;
@@ -88,6 +93,52 @@ void GLWidget::updateGL()
 QString GLWidget::glProblem() const
 {
     return problem;
+}
+
+CameraPose GLWidget::camera() const
+{
+    return orbitCamera(camHorizontalRotation, camVerticalRotation, camDistanceToOrigin, camCenter);
+}
+
+Sphere GLWidget::artefactSphere() const
+{
+    // The artefact matrix moves and turns the artefact, and may scale it.
+    float scale = 0;
+    for (int axis = 0; axis < 3; ++axis)
+        scale = std::max(scale, artefactMatrix.column(axis).toVector3D().length());
+    return {artefactMatrix.map(mesh.center), mesh.boundingRadius * scale};
+}
+
+QList<Light> GLWidget::placedLights() const
+{
+    const float scale = lightDistanceScale(artefactSphere().radius);
+    const QMatrix4x4 frame =
+        lightsFollowCamera ? followingFrame(camera().rotation, camCenter) : QMatrix4x4();
+    QList<Light> placed = lights;
+    for (Light &light : placed)
+        placeLight(light, scale, frame);
+    return placed;
+}
+
+QMatrix4x4 GLWidget::frameProjection(const CameraPose &pose, const QSize &size,
+                                     const std::optional<ViewRegion> &region) const
+{
+    const Sphere artefact = artefactSphere();
+    QList<Sphere> markers;
+    if (lighting) {
+        const float radius = markerRadius(lightDistanceScale(artefact.radius));
+        for (const Light &light : lights) {
+            if (light.isVisible)
+                markers << Sphere{light.position, radius};
+        }
+    }
+    const DepthRange depth = depthRange(pose, artefact, markers, orthographic);
+    if (!orthographic)
+        return perspectiveProjection(size.width(), size.height(), depth);
+    return orthographicProjection(
+        region.value_or(
+            centredRegion(size.width(), size.height(), viewHalfHeight(camDistanceToOrigin))),
+        depth);
 }
 
 void GLWidget::setZoomLevel(double level, bool relative)
@@ -177,10 +228,10 @@ QStringList GLWidget::buildPrograms(std::initializer_list<ProgramSource> sources
     return broken;
 }
 
-void GLWidget::resizeGL(int width, int height)
+void GLWidget::resizeGL(int, int)
 {
-    // QOpenGLWidget sets the viewport to its framebuffer before every paint.
-    projectionMatrix = perspectiveProjection(width, height);
+    // QOpenGLWidget sets the viewport to its framebuffer before every paint, and every frame
+    // sets its own projection.
 }
 
 void GLWidget::releaseGL()

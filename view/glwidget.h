@@ -1,9 +1,11 @@
 #pragma once
 
 #include "mesh/picking/surfacepicker.h"
+#include "scene/camera.h"
 #include "scene/light.h"
 #include "view/gpumaterials.h"
 
+#include <QImage>
 #include <QList>
 #include <QMatrix4x4>
 #include <QOpenGLBuffer>
@@ -12,6 +14,8 @@
 #include <QOpenGLShaderProgram>
 #include <QOpenGLWidget>
 #include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QSurfaceFormat>
 #include <QVector3D>
@@ -60,6 +64,30 @@ public:
     // Empty once the first frame found OpenGL 3.0 and built its shader programs; otherwise one
     // line saying what is missing. The view then paints nothing but a cleared frame.
     QString glProblem() const;
+    // The camera as it stands now; frames draw with it (the fields of the last frame may lag).
+    CameraPose camera() const;
+    // The ball about the artefact's centre that holds it, in world coordinates.
+    Sphere artefactSphere() const;
+    // The four lights placed as the next lit frame places them: at their distances times the
+    // artefact's light distance scale, in the world or, while they follow it, the camera's frame.
+    QList<Light> placedLights() const;
+
+    // An image of what the view shows, drawn off screen at any size (in tiles of at most
+    // `maxTile` pixels a side), whatever the view's own size: the camera sees as much as it would
+    // in a view of the image's shape, or, orthographic with a `region`, exactly that part of the
+    // plane it looks at. Points, lines, labels and the scale bar grow by `overlayScale`.
+    struct ImageRequest
+    {
+        QSize size;
+        double overlayScale = 1;
+        std::optional<ViewRegion> region;
+        int maxTile = 4096;
+    };
+    // A null image where it cannot be drawn; `problem` then says why.
+    QImage renderImage(const ImageRequest &request, QString *problem = nullptr);
+    // How many pixels of a frame of `height` pixels a scan unit spans at the point the camera
+    // looks at; what the scale bar shows in orthographic views.
+    double pixelsPerUnit(int height) const;
 
     bool shiftPressed = false;
     bool lighting = true;
@@ -67,6 +95,9 @@ public:
     int enhancementMode = 0;
     std::array<EnhancementParameters, 4> enhancementParameters{};
     bool paintAnnotations = false;
+    bool orthographic = false;       // parallel projection (viewHalfHeight) instead of perspective
+    bool lightsFollowCamera = false; // the lights keep their place toward the eye
+    bool showScaleBar = true;        // in orthographic frames; not touched by initialise()
     int pointSize = 3;         // pixels, of a point cloud's points; not touched by initialise()
     QMatrix4x4 artefactMatrix; // not touched by initialise()
     double camVerticalRotation = 0;   // degrees, within [-90, 90]
@@ -177,9 +208,21 @@ private:
     void sourceMeshAttribute(QOpenGLShaderProgram &program, const char *name, QOpenGLBuffer &buffer,
                              const QList<QVector3D> &list);
 
+    // What one frame is drawn for: the view itself, or one tile of a larger image, into the
+    // bound framebuffer, whose viewport covers the tile.
+    struct FrameTarget
+    {
+        QSize imageSize; // logical pixels of the whole picture
+        QRect tile;      // the part drawn now, in those pixels
+        QSize devicePixels;
+        double overlayScale = 1;
+        std::optional<ViewRegion> region;
+    };
+    void paintFrame(const FrameTarget &target);
+
     bool bindMultisampleFramebuffer();
     void resolveMultisampleFramebuffer();
-    void paintBackground();
+    void paintBackground(const QMatrix4x4 &tileMatrix);
     void paintLitMesh();
     void paintLightMarkers();
     void paintUnlitMesh();
@@ -189,8 +232,14 @@ private:
     void drawTriangles(qsizetype first, qsizetype count);
     // Whether the mesh is drawn with its materials' colours and textures.
     bool drawsMaterials() const;
-    void paintPointSets();
-    void paintLabelOverlay();
+    void paintPointSets(double overlayScale);
+    void paintOverlay(const FrameTarget &target, const QMatrix4x4 &imageProjection);
+
+    // The projection of a frame of `size` logical pixels: perspective, or orthographic showing
+    // `region` (by default the view's own), deep enough for the artefact and the light markers
+    // drawn; after the lights are placed.
+    QMatrix4x4 frameProjection(const CameraPose &camera, const QSize &size,
+                               const std::optional<ViewRegion> &region) const;
 
     QString problem;
     bool dragMovedPoints = false; // since the left button went down

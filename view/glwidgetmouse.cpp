@@ -5,6 +5,7 @@
 #include "mesh/mesh.h"
 #include "mesh/picking/cloudpick.h"
 #include "mesh/picking/matrix4d.h"
+#include "scene/camera.h"
 #include "scene/labelgeometry.h"
 #include "scene/navigation.h"
 #include "scene/pointgrab.h"
@@ -42,7 +43,8 @@ void GLWidget::mouseMoveEvent(QMouseEvent *event)
         camVerticalRotation = angles.elevation;
         changed = true;
     } else if (event->buttons() & Qt::RightButton) {
-        camCenter = panned(camCenter, camPosition, drag);
+        camCenter = panned(camCenter, cameraRotationMatrix, drag,
+                           viewHalfHeight(camDistanceToOrigin), height());
         changed = true;
     }
     lastMousePosition = position;

@@ -6,6 +6,7 @@
 #include "scene/camera.h"
 #include "scene/indexslices.h"
 #include "view/labeloverlay.h"
+#include "view/scalebaroverlay.h"
 
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -41,22 +42,38 @@ void GLWidget::paintGL()
     }
 
     const bool resolve = bindMultisampleFramebuffer();
+    paintFrame({size(), rect(), size() * devicePixelRatio(), 1, std::nullopt});
+    if (resolve)
+        resolveMultisampleFramebuffer();
+}
+
+void GLWidget::paintFrame(const FrameTarget &target)
+{
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // Point sets of the last frame left blending on; the mesh is drawn opaque.
     glDisable(GL_BLEND);
-    paintBackground();
+    // Takes the whole picture's clip space to the tile's.
+    const QRectF image(QPointF(), QSizeF(target.imageSize));
+    const QRectF tile(target.tile);
+    QMatrix4x4 tileMatrix;
+    tileMatrix.scale(float(image.width() / tile.width()), float(image.height() / tile.height()));
+    tileMatrix.translate(float(1 - 2 * tile.center().x() / image.width()),
+                         float(2 * tile.center().y() / image.height() - 1));
+    paintBackground(tileMatrix);
 
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
-    const CameraPose camera =
-        orbitCamera(camHorizontalRotation, camVerticalRotation, camDistanceToOrigin, camCenter);
-    cameraRotationMatrix = camera.rotation;
-    camPosition = camera.position;
-    viewMatrix = camera.view;
+    const CameraPose pose = camera();
+    cameraRotationMatrix = pose.rotation;
+    camPosition = pose.position;
+    viewMatrix = pose.view;
+    // Lights move only in lit frames.
+    if (lighting)
+        lights = placedLights();
+    const QMatrix4x4 imageProjection = frameProjection(pose, target.imageSize, target.region);
+    projectionMatrix = tileMatrix * imageProjection;
 
     if (lighting) {
-        for (Light &light : lights)
-            placeLight(light);
         // A cloud without normals has nothing to light: it shows its colours as they are.
         if (normalsToLightBy)
             paintLitMesh();
@@ -67,12 +84,9 @@ void GLWidget::paintGL()
         paintUnlitMesh();
     }
 
-    if (paintAnnotations) {
-        paintPointSets();
-        paintLabelOverlay();
-    }
-    if (resolve)
-        resolveMultisampleFramebuffer();
+    if (paintAnnotations)
+        paintPointSets(target.overlayScale);
+    paintOverlay(target, imageProjection);
 }
 
 bool GLWidget::bindMultisampleFramebuffer()
@@ -101,7 +115,7 @@ void GLWidget::resolveMultisampleFramebuffer()
     glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
 }
 
-void GLWidget::paintBackground()
+void GLWidget::paintBackground(const QMatrix4x4 &tileMatrix)
 {
     glDisable(GL_DEPTH_TEST);
     const GLfloat corners[] = {-1, -1, 1, -1, 1, 1, -1, 1};
@@ -109,7 +123,7 @@ void GLWidget::paintBackground()
                                 backgroundUpperColor};
     QOpenGLShaderProgram &program = *coloringProgram;
     program.bind();
-    program.setUniformValue("mvpMatrix", QMatrix4x4());
+    program.setUniformValue("mvpMatrix", tileMatrix);
     program.setAttributeArray("vertex", corners, 2);
     program.enableAttributeArray("vertex");
     program.setAttributeArray("color", colors);
@@ -239,7 +253,7 @@ void GLWidget::drawTriangles(qsizetype first, qsizetype count)
     }
 }
 
-void GLWidget::paintPointSets()
+void GLWidget::paintPointSets(double overlayScale)
 {
     // Over the mesh even where the surface hides them, and see-through.
     glDisable(GL_DEPTH_TEST);
@@ -254,12 +268,12 @@ void GLWidget::paintPointSets()
         GLenum primitive;
         switch (set.typeId) {
         case PointCloud::Annotation:
-            glPointSize(7);
+            glPointSize(GLfloat(7 * overlayScale));
             primitive = GL_POINTS;
             break;
         case PointCloud::Distance:
         case PointCloud::Angle:
-            glLineWidth(4);
+            glLineWidth(GLfloat(4 * overlayScale));
             primitive = GL_LINE_STRIP;
             break;
         case PointCloud::Area:
@@ -288,11 +302,33 @@ void GLWidget::paintPointSets()
     program.release();
 }
 
-void GLWidget::paintLabelOverlay()
+void GLWidget::paintOverlay(const FrameTarget &target, const QMatrix4x4 &imageProjection)
 {
-    // Into the framebuffer the frame is drawn in, multisampled or not.
-    QOpenGLPaintDevice device(size() * devicePixelRatio());
-    device.setDevicePixelRatio(devicePixelRatio());
+    const bool scaleBarShown = orthographic && showScaleBar;
+    if (!paintAnnotations && !scaleBarShown)
+        return;
+    // Over everything, whichever way its outlines wind.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    // Into the framebuffer the frame is drawn in, multisampled or not, in the whole picture's
+    // pixels.
+    QOpenGLPaintDevice device(target.devicePixels);
+    device.setDevicePixelRatio(double(target.devicePixels.width()) / target.tile.width());
     QPainter painter(&device);
-    paintLabels(painter, mesh.pointClouds, selectedAnnotation, modelViewProjection(), size());
+    painter.translate(-target.tile.topLeft());
+    if (paintAnnotations) {
+        const double scale = target.overlayScale;
+        painter.save();
+        painter.scale(scale, scale);
+        paintLabels(painter, mesh.pointClouds, selectedAnnotation,
+                    imageProjection * viewMatrix * artefactMatrix,
+                    (QSizeF(target.imageSize) / scale).toSize());
+        painter.restore();
+    }
+    if (scaleBarShown) {
+        const double perUnit =
+            target.region ? target.imageSize.height() / (target.region->top - target.region->bottom)
+                          : pixelsPerUnit(target.imageSize.height());
+        paintScaleBar(painter, perUnit, mesh.lengthUnit, target.imageSize, target.overlayScale);
+    }
 }

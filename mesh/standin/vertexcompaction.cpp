@@ -6,7 +6,8 @@
 
 // Counting bits is one instruction on most processors of this century, but not on the first
 // 64-bit ones, which the compiler targets: the loader picks the version the processor can run.
-#if defined(__x86_64__) && defined(__GNUC__)
+// ThreadSanitizer is not yet running when the loader picks, so its builds keep one version.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("popcnt", "default")))
 #endif
 void VertexCompaction::compact(const int *corners, qsizetype count)

@@ -32,6 +32,9 @@ private slots:
     void orbitCamera();
     void projection_data();
     void projection();
+    void depthRangeHoldsTheSpheres_data();
+    void depthRangeHoldsTheSpheres();
+    void orthographicRegion();
 };
 
 void TestCamera::wrapAngle_data()
@@ -112,6 +115,61 @@ void TestCamera::projection()
     const auto depth = [&m](float z) { return m.map(QVector3D(0, 0, -z)).z(); };
     QVERIFY(qAbs(depth(0.001f) + 1) < 1e-3);
     QVERIFY(qAbs(depth(100000) - 1) < 1e-3);
+}
+
+void TestCamera::depthRangeHoldsTheSpheres_data()
+{
+    QTest::addColumn<Sphere>("artefact");
+    QTest::addColumn<QList<Sphere>>("markers");
+    QTest::addColumn<bool>("orthographic");
+    QTest::addColumn<double>("nearPlane");
+    QTest::addColumn<double>("farPlane");
+    // The camera 150 from the origin on +z, looking at it.
+    const Sphere tablet{{}, 44};
+    QTest::newRow("the tablet") << tablet << QList<Sphere>{} << false << 106 * 0.99 << 194 * 1.01;
+    QTest::newRow("a marker in front")
+        << tablet << QList<Sphere>{{{0, -17, 98}, 5}} << false << 47 * 0.99 << 194 * 1.01;
+    QTest::newRow("markers beside and behind the eye do not count")
+        << tablet << QList<Sphere>{{{100, 0, 150}, 5}, {{0, -17, 250}, 5}} << false << 106 * 0.99
+        << 194 * 1.01;
+    QTest::newRow("a speck 150 m away")
+        << Sphere{{0, 0, -149850}, 1} << QList<Sphere>{} << false << 149999 * 0.99 << 150001 * 1.01;
+    QTest::newRow("a speck close to the eye, a marker far away")
+        << Sphere{{0, 0, 149.75f}, 0.125} << QList<Sphere>{{{0, 0, -100}, 5}} << false
+        << 0.125 * 0.99 << 255 * 1.01;
+    QTest::newRow("the eye inside: the near plane stays in front")
+        << Sphere{{}, 1000} << QList<Sphere>{} << false << 1161.5e-5 << 1161.5;
+    QTest::newRow("orthographic, the eye inside: behind it too")
+        << Sphere{{}, 1000} << QList<Sphere>{{{0, 0, 300}, 5}} << true << -850 - 20.0
+        << 1150 + 20.0;
+}
+
+void TestCamera::depthRangeHoldsTheSpheres()
+{
+    QFETCH(Sphere, artefact);
+    QFETCH(QList<Sphere>, markers);
+    QFETCH(bool, orthographic);
+    QFETCH(double, nearPlane);
+    QFETCH(double, farPlane);
+    const DepthRange range =
+        depthRange(::orbitCamera(0, 0, 150, {}), artefact, markers, orthographic);
+    QVERIFY2(qAbs(range.nearPlane - nearPlane) <= 1e-3 * qAbs(nearPlane) &&
+                 qAbs(range.farPlane - farPlane) <= 1e-3 * farPlane,
+             qPrintable(QStringLiteral("%1 to %2").arg(range.nearPlane).arg(range.farPlane)));
+}
+
+// The orthographic projection maps the region onto the whole view, whatever lies in depth
+// between the planes; the region of a view's half height is as wide as its aspect.
+void TestCamera::orthographicRegion()
+{
+    const ViewRegion region = centredRegion(200, 100, 3);
+    QCOMPARE(region.left, -6.0);
+    QCOMPARE(region.top, 3.0);
+    const QMatrix4x4 m = orthographicProjection({-1, 3, -2, 0}, {-5, 5});
+    QVERIFY(qFuzzyCompare(m.map(QVector3D(-1, -2, 4.9f)).toVector2D(), QVector2D(-1, -1)));
+    QVERIFY(qFuzzyCompare(m.map(QVector3D(3, 0, -4.9f)).toVector2D(), QVector2D(1, 1)));
+    QVERIFY(qAbs(m.map(QVector3D(0, 0, 5)).z() + 1) < 1e-5);
+    QCOMPARE(viewHalfHeight(150), 150 * std::tan(M_PI / 6));
 }
 
 QTEST_APPLESS_MAIN(TestCamera)

@@ -1,6 +1,9 @@
 // The camera moves of dragging and the wheel.
 #include "scene/navigation.h"
 
+#include "scene/camera.h"
+#include "scene/windowprojection.h"
+
 #include <QtTest>
 
 #include <cmath>
@@ -12,7 +15,8 @@ class TestNavigation : public QObject
 private slots:
     void orbit_data();
     void orbit();
-    void pan();
+    void panFollowsThePointer_data();
+    void panFollowsThePointer();
     void wheelSteps_data();
     void wheelSteps();
 };
@@ -43,15 +47,48 @@ void TestNavigation::orbit()
     QCOMPARE(angles.elevation, newElevation);
 }
 
-void TestNavigation::pan()
+void TestNavigation::panFollowsThePointer_data()
 {
-    // Eye 150 in front of the centre: 80 pixels right move the centre 150 * 80 / 800 = 15 mm
-    // left, 14 pixels down move it 2 mm up, whatever the distance.
-    QCOMPARE(panned(QVector3D(), QVector3D(0, 0, 150), QPoint(80, 14)), QVector3D(-15, 2, 0));
-    QCOMPARE(panned(QVector3D(1, 1, 1), QVector3D(1, 1, 301), QPoint(80, 14)),
-             QVector3D(-29, 3, 1));
-    // From the side (eye on +x) sideways is along z; the eye's height does not count.
-    QCOMPARE(panned(QVector3D(), QVector3D(150, 70, 0), QPoint(-80, 0)), QVector3D(0, 0, -15));
+    QTest::addColumn<double>("distance");
+    QTest::addColumn<double>("azimuth");
+    QTest::addColumn<double>("elevation");
+    QTest::addColumn<bool>("orthographic");
+    QTest::newRow("a 2 mm artefact") << 4.0 << 0.0 << 0.0 << false;
+    QTest::newRow("a 2 m artefact") << 4000.0 << 0.0 << 0.0 << false;
+    QTest::newRow("turned camera") << 150.0 << 30.0 << -20.0 << false;
+    QTest::newRow("orthographic, a 2 mm artefact") << 4.0 << 0.0 << 0.0 << true;
+    QTest::newRow("orthographic, from above") << 4000.0 << 0.0 << -90.0 << true;
+}
+
+// What lies at the centre's depth, the centre itself and a point beside it, moves with the
+// pointer, pixel for pixel, at any scale and from any side.
+void TestNavigation::panFollowsThePointer()
+{
+    QFETCH(double, distance);
+    QFETCH(double, azimuth);
+    QFETCH(double, elevation);
+    QFETCH(bool, orthographic);
+
+    const QSize size(800, 600);
+    const QVector3D centre = QVector3D(1, -2, 3) * float(distance / 150);
+    const CameraPose before = orbitCamera(azimuth, elevation, distance, centre);
+    const QVector3D beside =
+        centre + before.rotation.mapVector(QVector3D(1, 1, 0)) * float(distance / 10);
+    const double halfHeight = viewHalfHeight(distance);
+    const DepthRange depth{distance / 10, distance * 10};
+    const QMatrix4x4 projection =
+        orthographic ? orthographicProjection(centredRegion(800, 600, halfHeight), depth)
+                     : perspectiveProjection(800, 600, depth);
+    const QPoint drag(37, -23);
+    const CameraPose after = orbitCamera(azimuth, elevation, distance,
+                                         panned(centre, before.rotation, drag, halfHeight, 600));
+    for (const QVector3D &point : {centre, beside}) {
+        const QPointF was = *windowPosition(projection * before.view, point, size);
+        const QPointF is = *windowPosition(projection * after.view, point, size);
+        const QPointF moved = is - was - QPointF(drag);
+        QVERIFY2(std::abs(moved.x()) < 0.01 && std::abs(moved.y()) < 0.01,
+                 qPrintable(QDebug::toString(moved)));
+    }
 }
 
 void TestNavigation::wheelSteps_data()
