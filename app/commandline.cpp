@@ -43,6 +43,10 @@ QList<QCommandLineOption> options()
          QStringLiteral("WxH")},
         {QStringLiteral("fit"),
          QStringLiteral("frame the whole artefact before --screenshot saves it")},
+        {QStringLiteral("export-measurements"),
+         QStringLiteral("write the measurements and annotations stored beside MESH to FILE (.csv "
+                        "table, or .json IIIF / W3C annotations), no window"),
+         QStringLiteral("FILE")},
         {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("show this help and exit")},
         {{QStringLiteral("v"), QStringLiteral("version")},
          QStringLiteral("show the version and exit")},
@@ -65,6 +69,8 @@ QList<HelpRow> examples()
          QStringLiteral("save tablet.ply as a 1600x1200 picture")},
         {QStringLiteral("orvanex --screenshot vase.png --fit vase.stl"),
          QStringLiteral("save vase.stl framed to fill the picture")},
+        {QStringLiteral("orvanex --export-measurements tablet.json tablet.ply"),
+         QStringLiteral("write the annotations of tablet.ply as IIIF / W3C annotations")},
     };
 }
 
@@ -107,6 +113,7 @@ QString helpTable(const QList<HelpRow> &rows)
         QStringLiteral(
             "Usage: orvanex [OPTION]... [MESH]\n"
             "  or:  orvanex --info FILE...\n"
+            "  or:  orvanex --export-measurements FILE MESH\n"
             "Show a 3D-scanned artefact in a window. MESH is a PLY or STL file; without it,\n"
             "input_klein.ply in the working directory. The settings saved beside MESH (its\n"
             "name with .xml) are applied, in the window and to --screenshot.\n"
@@ -145,6 +152,11 @@ bool CommandLine::isConsoleOnly(int argc, char **argv)
             if (std::strcmp(argv[i], option) == 0)
                 return true;
         }
+        // Also in the form --export-measurements=FILE.
+        constexpr char exportOption[] = "--export-measurements";
+        if (std::strncmp(argv[i], exportOption, sizeof exportOption - 1) == 0 &&
+            (argv[i][sizeof exportOption - 1] == '\0' || argv[i][sizeof exportOption - 1] == '='))
+            return true;
     }
     return false;
 }
@@ -163,8 +175,21 @@ CommandLine CommandLine::parse(const QCoreApplication &app)
     const QString screenshot = QStringLiteral("screenshot");
     const QString size = QStringLiteral("size");
     const QString fit = QStringLiteral("fit");
+    const QString measurements = QStringLiteral("export-measurements");
     CommandLine commandLine;
     const QStringList positional = parser.positionalArguments();
+    if (parser.isSet(measurements)) {
+        if (parser.isSet(info) || parser.isSet(screenshot) || parser.isSet(size) ||
+            parser.isSet(fit))
+            fail(QStringLiteral(
+                "--export-measurements goes with neither --info, --screenshot, --size nor --fit"));
+        if (positional.size() != 1)
+            fail(QStringLiteral("--export-measurements needs one MESH"));
+        commandLine.mode = Mode::ExportMeasurements;
+        commandLine.measurementsFile = parser.value(measurements);
+        commandLine.meshFile = positional.first();
+        return commandLine;
+    }
     if (parser.isSet(info)) {
         if (parser.isSet(screenshot) || parser.isSet(size) || parser.isSet(fit))
             fail(QStringLiteral("--info goes with neither --screenshot, --size nor --fit"));

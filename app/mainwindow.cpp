@@ -29,6 +29,7 @@ MainWindow::MainWindow(Mesh &shownMesh, const QString &meshFile, QWidget *parent
     basePath = startup.basePath;
 
     setUpPointEditing();
+    setUpMeasurements();
     setUpFileHandling();
     setUpUnitChooser();
     connect(glWidget, &GLWidget::glWidgetInitialised, this, &MainWindow::updateLightComboBox);

@@ -11,6 +11,7 @@
 
 class GLWidget;
 class Mesh;
+class MeasurementDock;
 class MeshLoader;
 class PointEditing;
 class QCloseEvent;
@@ -18,6 +19,8 @@ class QComboBox;
 class QDragEnterEvent;
 class QDropEvent;
 class QKeyEvent;
+class QLabel;
+class QMenu;
 class RecentFilesMenu;
 class WindowTitle;
 struct Light;
@@ -122,6 +125,11 @@ private slots:
     void on_pushButton_removeLast_clicked();
     void showPointSets();
 
+    // The list of measurements and annotations, the readout while picking, the export
+    // (mainwindowmeasurements.cpp)
+    void exportMeasurements();
+    void showReadout();
+
 private:
     Mesh &mesh;
     const std::unique_ptr<Ui::MainWindow> ui;
@@ -161,7 +169,7 @@ private:
     QByteArray savedSettings; // as of the last Open or Save, for the question about unsaved work
     RecentFilesMenu *recentFiles = nullptr; // owned by the File menu
     WindowTitle *title = nullptr;           // owned by the window
-    QString meshFileName;     // the file name of the mesh shown, which Save records
+    QString meshFileName;                   // the file name of the mesh shown, which Save records
     // Fingerprint of the settings file as this session last read or wrote it; empty when none.
     QByteArray knownSettingsFile;
     QString settingsOwner; // the other mesh the settings file was saved for, if any
@@ -187,6 +195,27 @@ private:
     // Point sets
     void setUpPointEditing();
     void measureCurrentSet(int typeId);
+    // The colour a new annotation's colour question starts at: one that stands out on the
+    // artefact as the view colours it.
+    QColor newAnnotationColor() const;
 
     PointEditing *pointEditing = nullptr; // owned by the window as its Qt child
+
+    // The list of measurements and annotations, the readout and the export
+    void setUpMeasurements();
+    // The View menu, made by whoever first needs it.
+    QMenu *viewMenu();
+    // Shown when the opened mesh has stored sets, else hidden.
+    void showMeasurementListByDefault();
+    void chooseSet(int set);
+    // Turns the camera's centre to the set's anchor when it is off screen.
+    void centreOnSet(int set);
+    void editSetText(int set);
+    void editSetColor(int set);
+    void deleteSets(const QList<int> &sets);
+
+    MeasurementDock *measurementDock = nullptr; // owned by the window
+    QLabel *readout = nullptr;                  // owned by the status bar
+    qsizetype listedSets = 0;                   // stored sets when the list was last shown
+    QString meshPath;                           // the file the mesh was read from
 };

@@ -150,6 +150,7 @@ QString MainWindow::showOpenedMesh(const QString &fileName, bool atStartUp)
     showEnhancementControls();
     basePath = basePathOf(fileName);
     meshFileName = QFileInfo(fileName).fileName();
+    meshPath = fileName;
     const QString settingsFile = settingsFileName(basePath);
     const SettingsFileRead read = readSettingsFile(settingsFile);
     xmlSettingsRead = read.status != SettingsFileRead::Status::Absent;
@@ -199,11 +200,10 @@ QString MainWindow::showOpenedMesh(const QString &fileName, bool atStartUp)
         break;
     }
     // Settings of another mesh state nothing about this one until the user takes them.
-    const QString note = takeOpenedUnit(fileName, settingsOwner.isEmpty() &&
-                                                          read.status ==
-                                                              SettingsFileRead::Status::Read
-                                                      ? read.settings.lengthUnit
-                                                      : std::nullopt);
+    const QString note = takeOpenedUnit(
+        fileName, settingsOwner.isEmpty() && read.status == SettingsFileRead::Status::Read
+                      ? read.settings.lengthUnit
+                      : std::nullopt);
     // The settings hold no placement of the artefact, so every mesh starts centred, turning about
     // its own centre.
     glWidget->artefactMatrix = centringMatrix(mesh);
@@ -212,6 +212,10 @@ QString MainWindow::showOpenedMesh(const QString &fileName, bool atStartUp)
     glWidget->updateGL();
     savedSettings = settingsNow();
     title->setFileName(fileName);
+    showMeasurementListByDefault();
+    // The window's remembered state, restored once it shows, has its own idea of the list.
+    if (atStartUp)
+        QTimer::singleShot(0, this, [this] { showMeasurementListByDefault(); });
     return note;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mesh/picking/surfacepicker.h"
+#include "scene/labellayout.h"
 #include "scene/light.h"
 
 #include <QList>
@@ -97,6 +98,12 @@ public:
     // Frames are drawn with four samples per pixel and resolved: set by the first frame where a
     // GPU draws, clear on a CPU renderer.
     bool multisampling = false;
+    // The labels as the last frame placed them, where a click selects them; none while point sets
+    // are not shown.
+    LabelLayout labelLayout;
+    // For each stored set of the last frame, whether the surface hides its anchor: such sets and
+    // their labels are drawn dimmed.
+    QList<bool> farSideSets;
 
 public slots:
     void setZoomLevel(double level, bool relative);
@@ -118,6 +125,8 @@ signals:
     void pointAdded();
     // The left button was released after a drag that moved points of the current set.
     void pointsDragged();
+    // A drag moved a point of the current set, and the view shows it there.
+    void pointMoved();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -153,6 +162,10 @@ private:
     void paintLightMarkers();
     void paintUnlitMesh();
     void drawMeshTriangles();
+    // Which stored sets have their anchors on the far side of the surface, as a ray cast from the
+    // eye finds them; at most a few hundred are tested in a frame.
+    void findFarSideSets();
+    bool hiddenBySurface(const QVector3D &point);
     void paintPointSets();
     void paintLabelOverlay();
 

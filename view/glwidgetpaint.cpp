@@ -2,8 +2,11 @@
 #include "view/glwidget.h"
 
 #include "mesh/mesh.h"
+#include "mesh/picking/matrix4d.h"
 #include "points/measurement.h"
+#include "points/pointsetlist.h"
 #include "scene/camera.h"
+#include "scene/windowprojection.h"
 #include "view/labeloverlay.h"
 
 #include <QOpenGLContext>
@@ -61,8 +64,12 @@ void GLWidget::paintGL()
     }
 
     if (paintAnnotations) {
+        findFarSideSets();
         paintPointSets();
         paintLabelOverlay();
+    } else {
+        labelLayout = LabelLayout();
+        farSideSets.clear();
     }
     if (resolve)
         resolveMultisampleFramebuffer();
@@ -196,6 +203,47 @@ void GLWidget::drawMeshTriangles()
     indexBuffer.release();
 }
 
+void GLWidget::findFarSideSets()
+{
+    // Without the triangle index every test visits every triangle.
+    constexpr qsizetype maxTests = 256;
+    constexpr qsizetype maxTrianglesWithoutIndex = 20000;
+    const qsizetype stored = std::max<qsizetype>(mesh.pointClouds.size() - 1, 0);
+    farSideSets = QList<bool>(stored, false);
+    if (!surfacePicker.hasIndex(mesh) && mesh.triangleCount() > maxTrianglesWithoutIndex)
+        return;
+    qsizetype tests = 0;
+    const auto test = [&](qsizetype i) {
+        const std::optional<QVector3D> anchor = anchorPoint(mesh.pointClouds[i]);
+        if (anchor && tests++ < maxTests)
+            farSideSets[i] = hiddenBySurface(*anchor);
+    };
+    if (selectedAnnotation >= 0 && selectedAnnotation < stored)
+        test(selectedAnnotation);
+    for (qsizetype i = 0; i < stored && tests < maxTests; ++i) {
+        if (i != selectedAnnotation)
+            test(i);
+    }
+}
+
+bool GLWidget::hiddenBySurface(const QVector3D &point)
+{
+    const std::optional<QPointF> position = windowPosition(modelViewProjection(), point, size());
+    if (!position || !QRectF(rect()).contains(*position))
+        return false;
+    const std::optional<Ray> ray = windowRay(projectionMatrix, viewMatrix, *position, size());
+    if (!ray)
+        return false;
+    const std::optional<SurfaceHit> hit = surfacePicker.pick(mesh, *ray, artefactMatrix);
+    if (!hit)
+        return false;
+    // The point lies on the surface itself, where rounding puts the hit a little before or after
+    // it: only a surface clearly nearer hides it.
+    const double along =
+        dot(Matrix4d(artefactMatrix).mapPoint(Vec3d(point)) - ray->origin, ray->direction);
+    return hit->t < along * (1 - 1e-3);
+}
+
 void GLWidget::paintPointSets()
 {
     // Over the mesh even where the surface hides them, and see-through.
@@ -207,7 +255,8 @@ void GLWidget::paintPointSets()
     QOpenGLShaderProgram &program = *singleColorProgram;
     program.bind();
     program.setUniformValue("mvpMatrix", modelViewProjection());
-    for (const PointCloud &set : std::as_const(mesh.pointClouds)) {
+    for (qsizetype i = 0; i < mesh.pointClouds.size(); ++i) {
+        const PointCloud &set = mesh.pointClouds[i];
         GLenum primitive;
         switch (set.typeId) {
         case PointCloud::Annotation:
@@ -227,9 +276,11 @@ void GLWidget::paintPointSets()
         }
         if (set.points.isEmpty())
             continue;
+        // Sets behind the surface show through it, fainter.
+        const float alpha = farSideSets.value(i) ? 0.2f : 0.6f;
         program.setUniformValue("color",
                                 QVector4D(float(set.color.redF()), float(set.color.greenF()),
-                                          float(set.color.blueF()), 0.6f));
+                                          float(set.color.blueF()), alpha));
         program.setAttributeArray("vertex", set.points.constData());
         program.enableAttributeArray("vertex");
         if (primitive == GL_TRIANGLES) {
@@ -251,5 +302,7 @@ void GLWidget::paintLabelOverlay()
     QOpenGLPaintDevice device(size() * devicePixelRatio());
     device.setDevicePixelRatio(devicePixelRatio());
     QPainter painter(&device);
-    paintLabels(painter, mesh.pointClouds, selectedAnnotation, modelViewProjection(), size());
+    labelLayout = labelLayoutFor(painter, mesh.pointClouds, selectedAnnotation,
+                                 modelViewProjection(), size());
+    paintLabels(painter, mesh.pointClouds, labelLayout, selectedAnnotation, farSideSets);
 }
