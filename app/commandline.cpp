@@ -44,8 +44,7 @@ QList<QCommandLineOption> options()
         {QStringLiteral("fit"),
          QStringLiteral("frame the whole artefact before --screenshot saves it")},
         {QStringLiteral("export-measurements"),
-         QStringLiteral("write the measurements and annotations stored beside MESH to FILE (.csv "
-                        "table, or .json IIIF / W3C annotations), no window"),
+         QStringLiteral("write the stored measurements of MESH to FILE (.csv, .json)"),
          QStringLiteral("FILE")},
         {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("show this help and exit")},
         {{QStringLiteral("v"), QStringLiteral("version")},
@@ -70,7 +69,7 @@ QList<HelpRow> examples()
         {QStringLiteral("orvanex --screenshot vase.png --fit vase.stl"),
          QStringLiteral("save vase.stl framed to fill the picture")},
         {QStringLiteral("orvanex --export-measurements tablet.json tablet.ply"),
-         QStringLiteral("write the annotations of tablet.ply as IIIF / W3C annotations")},
+         QStringLiteral("write tablet.ply's annotations as JSON-LD")},
     };
 }
 
@@ -83,11 +82,10 @@ QString syntax(const QCommandLineOption &option)
     return names.join(QStringLiteral(", ")) + (value.isEmpty() ? QString() : ' ' + value);
 }
 
-// Two columns, as GNU tools print them: a term too wide for the first column gets a line of its
-// own, with its description below.
-QString helpTable(const QList<HelpRow> &rows)
+// Two columns, as GNU tools print them: a term wider than `widest` gets a line of its own, with
+// its description below.
+QString helpTable(const QList<HelpRow> &rows, qsizetype widest)
 {
-    constexpr qsizetype widest = 34;
     qsizetype width = 0;
     for (const HelpRow &row : rows) {
         if (row.term.size() <= widest)
@@ -119,11 +117,11 @@ QString helpTable(const QList<HelpRow> &rows)
             "name with .xml) are applied, in the window and to --screenshot.\n"
             "\n"
             "Options:\n") +
-        helpTable(optionRows) +
+        helpTable(optionRows, 24) +
         QStringLiteral(
             "\nThe window and --screenshot also take Qt's options, such as -display NAME.\n"
             "\nExamples:\n") +
-        helpTable(examples());
+        helpTable(examples(), 34);
     std::fputs(qPrintable(text), stdout);
     std::exit(0);
 }

@@ -175,18 +175,22 @@ void TestCommandLine::helpLayout()
     QVERIFY2(result.out.startsWith(QStringLiteral("Usage: orvanex ")), qPrintable(result.out));
     for (const QString &line : result.out.split('\n'))
         QVERIFY2(line.size() <= 80, qPrintable(line));
-    // One line for each option: a description that wraps would start a line without a dash.
+    // One line for each option, or two where the syntax is too wide for its column: a line
+    // without a dash follows one that holds the syntax alone, else the description wrapped.
     const QStringList options = helpSection(QStringLiteral("Options:"));
     QVERIFY(!options.isEmpty());
-    for (const QString &line : options)
-        QVERIFY2(line.startsWith(QStringLiteral("  -")), qPrintable(line));
+    for (qsizetype i = 0; i < options.size(); ++i) {
+        const bool ownLine = i > 0 && !options[i - 1].trimmed().contains(QStringLiteral("  "));
+        QVERIFY2(options[i].startsWith(QStringLiteral("  -")) || ownLine, qPrintable(options[i]));
+    }
 }
 
 void TestCommandLine::helpListsEachOption_data()
 {
     QTest::addColumn<QString>("syntax");
     for (const char *syntax :
-         {"--info", "--screenshot FILE", "--size WxH", "--fit", "-h, --help", "-v, --version"})
+         {"--info", "--screenshot FILE", "--size WxH", "--fit", "--export-measurements FILE",
+          "-h, --help", "-v, --version"})
         QTest::newRow(syntax) << QString::fromLatin1(syntax);
 }
 
@@ -196,7 +200,7 @@ void TestCommandLine::helpListsEachOption()
     const QStringList lines =
         helpSection(QStringLiteral("Options:"))
             .filter(QRegularExpression(
-                QStringLiteral("^  %1  +\\S").arg(QRegularExpression::escape(syntax))));
+                QStringLiteral("^  %1(  +\\S|$)").arg(QRegularExpression::escape(syntax))));
     QCOMPARE(lines.size(), 1);
 }
 

@@ -81,7 +81,7 @@ private slots:
 
     void undoRedoRoundTrip_data();
     void undoRedoRoundTrip();
-    void editMenuBetweenFileAndTools();
+    void editAndViewMenusBetweenFileAndTools();
     void shortcutsUndoAndRedo();
     void openingAnotherMeshClearsHistory();
     void undoEndsADragUnderWay();
@@ -595,12 +595,12 @@ void TestPointCommands::undoRedoRoundTrip()
     QVERIFY(!action("actionRedo")->isEnabled());
 }
 
-void TestPointCommands::editMenuBetweenFileAndTools()
+void TestPointCommands::editAndViewMenusBetweenFileAndTools()
 {
     QStringList menus;
     for (const QAction *entry : window->menuBar()->actions())
         menus << entry->menu()->objectName();
-    QCOMPARE(menus.mid(0, 3), (QStringList{"menuDatei", "menuEdit", "menuWerkzeuge"}));
+    QCOMPARE(menus.mid(0, 4), (QStringList{"menuDatei", "menuEdit", "menuView", "menuWerkzeuge"}));
 
     const QMenu *edit = window->findChild<QMenu *>(QStringLiteral("menuEdit"));
     QCOMPARE(edit->title(), QStringLiteral("Edit"));

@@ -69,7 +69,10 @@ void paintLabels(QPainter &painter, const QList<PointCloud> &sets, const LabelLa
         painter.setClipping(false);
         painter.setOpacity(1);
         if (label.anchor) {
-            painter.setPen(QPen(leaderColor(set), 2, dimmed ? Qt::DashLine : Qt::SolidLine));
+            QPen leader(leaderColor(set), 2);
+            if (dimmed)
+                leader.setDashPattern({3, 3}); // in line widths: dashes and gaps of 6 pixels
+            painter.setPen(leader);
             painter.drawLine(label.leaderStart, *label.anchor);
         }
     }
