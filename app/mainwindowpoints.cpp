@@ -113,6 +113,7 @@ void MainWindow::currentAnnotationChanged()
 {
     ui->pushButton_delete->setEnabled(true);
     ui->pushButton_editAnnotation->setEnabled(true);
+    measurementDock->showSets(mesh.pointClouds, mesh.lengthUnit, glWidget->selectedAnnotation);
 }
 
 void MainWindow::showPointSets()

@@ -21,7 +21,6 @@ MeasurementDock::MeasurementDock(QWidget *parent)
     sorted->setSourceModel(list);
     sorted->setSortRole(MeasurementListModel::sortRole);
     sorted->setSortCaseSensitivity(Qt::CaseInsensitive);
-    sorted->setSortLocaleAware(true);
 
     view->setObjectName(QStringLiteral("tableView_measurements"));
     view->setModel(sorted);
@@ -42,8 +41,12 @@ MeasurementDock::MeasurementDock(QWidget *parent)
 
     connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
-                if (!showing && current.isValid())
-                    emit setChosen(sorted->mapToSource(current).row());
+                if (showing || !current.isValid())
+                    return;
+                // The view goes on to select the rows its way (Ctrl adds one, Shift a range).
+                choosing = true;
+                emit setChosen(sorted->mapToSource(current).row());
+                choosing = false;
             });
     connect(view, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
         const int set = sorted->mapToSource(index).row();
@@ -75,7 +78,8 @@ void MeasurementDock::showSets(const QList<PointCloud> &sets, LengthUnit unit, i
 {
     showing = true;
     list->setSets(sets, unit);
-    selectSet(selected);
+    if (!choosing)
+        selectSet(selected);
     showing = false;
 }
 
@@ -88,7 +92,7 @@ void MeasurementDock::selectSet(int set)
         return;
     }
     if (selection->currentIndex().row() == index.row() && selection->isRowSelected(index.row()))
-        return; // a row of several selected ones stays among them
+        return; // a row among several selected ones keeps the others
     selection->setCurrentIndex(index,
                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     view->scrollTo(index);

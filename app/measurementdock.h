@@ -45,5 +45,6 @@ private:
     MeasurementListModel *list;
     QSortFilterProxyModel *sorted;
     QTableView *view;
-    bool showing = false; // while the window's selection is shown, which is no choice of the user
+    bool showing = false;  // while the window's selection is shown, which is no choice of the user
+    bool choosing = false; // while the window takes the user's choice of a row
 };
