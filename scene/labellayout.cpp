@@ -156,9 +156,10 @@ LabelLayout layOutLabels(const QList<std::optional<QPoint>> &anchors, int select
             known = heights.insert(set, boxHeight(set));
         return Candidate{set, std::clamp(*known, 1, std::max(room, 1)), anchors[set]};
     };
+    // The sets that get a place in columns of `room` pixels, and those columns.
     const auto choose = [&](int room) {
         QList<Candidate> chosen;
-        std::optional<Columns> columns = Columns{};
+        Columns columns;
         int misses = 0;
         const bool hasSelected = selected >= 0 && selected < count;
         for (int i = hasSelected ? -1 : 0; i < count && room > 0; ++i) {
@@ -167,7 +168,7 @@ LabelLayout layOutLabels(const QList<std::optional<QPoint>> &anchors, int select
                 continue;
             chosen << candidate(set, room);
             if (std::optional<Columns> fitting = columnsFor(chosen, room, twoColumns)) {
-                columns = std::move(fitting);
+                columns = std::move(*fitting);
                 misses = 0;
             } else {
                 chosen.removeLast();
@@ -175,7 +176,7 @@ LabelLayout layOutLabels(const QList<std::optional<QPoint>> &anchors, int select
                     break;
             }
         }
-        return std::pair(int(chosen.size()), *columns);
+        return std::pair(int(chosen.size()), columns);
     };
 
     const int room = size.height() - 2 * labelMargin;
