@@ -101,6 +101,9 @@ QList<QCommandLineOption> options()
         {QStringLiteral("raking"),
          QStringLiteral("N images of a raking light swept round; FILE holds a %d"),
          QStringLiteral("N")},
+        {QStringLiteral("export-measurements"),
+         QStringLiteral("write the stored measurements of MESH to FILE (.csv, .json)"),
+         QStringLiteral("FILE")},
         {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("show this help and exit")},
         {{QStringLiteral("v"), QStringLiteral("version")},
          QStringLiteral("show the version and exit")},
@@ -130,6 +133,8 @@ QList<HelpRow> examples()
          QStringLiteral("its top with a scale bar")},
         {QStringLiteral("orvanex --raking 24 --screenshot light-%02d.png tablet.ply"),
          QStringLiteral("light-00.png to -23.png, 15 degrees apart")},
+        {QStringLiteral("orvanex --export-measurements tablet.json tablet.ply"),
+         QStringLiteral("write tablet.ply's annotations as JSON-LD")},
     };
 }
 
@@ -142,11 +147,10 @@ QString syntax(const QCommandLineOption &option)
     return names.join(QStringLiteral(", ")) + (value.isEmpty() ? QString() : ' ' + value);
 }
 
-// Two columns, as GNU tools print them: a term too wide for the first column gets a line of its
-// own, with its description below.
-QString helpTable(const QList<HelpRow> &rows)
+// Two columns, as GNU tools print them: a term wider than `widest` gets a line of its own, with
+// its description below.
+QString helpTable(const QList<HelpRow> &rows, qsizetype widest)
 {
-    constexpr qsizetype widest = 34;
     qsizetype width = 0;
     for (const HelpRow &row : rows) {
         if (row.term.size() <= widest)
@@ -172,6 +176,7 @@ QString helpTable(const QList<HelpRow> &rows)
         QStringLiteral(
             "Usage: orvanex [OPTION]... [MESH]\n"
             "  or:  orvanex --info [--units UNIT] FILE...\n"
+            "  or:  orvanex --export-measurements FILE MESH\n"
             "Show a 3D-scanned artefact in a window. MESH is a PLY, STL, OBJ (with its MTL\n"
             "file and textures), glTF or GLB file, a mesh or a point cloud; the suffix\n"
             "chooses the reader, and any other suffix is read as STL. Without MESH,\n"
@@ -179,11 +184,11 @@ QString helpTable(const QList<HelpRow> &rows)
             "name with .xml) are applied, in the window and to --screenshot.\n"
             "\n"
             "Options:\n") +
-        helpTable(optionRows) +
+        helpTable(optionRows, 24) +
         QStringLiteral(
             "\nThe window and --screenshot also take Qt's options, such as -display NAME.\n"
             "\nExamples:\n") +
-        helpTable(examples());
+        helpTable(examples(), 34);
     std::fputs(qPrintable(text), stdout);
     std::exit(0);
 }
@@ -212,6 +217,11 @@ bool CommandLine::isConsoleOnly(int argc, char **argv)
             if (std::strcmp(argv[i], option) == 0)
                 return true;
         }
+        // Also in the form --export-measurements=FILE.
+        constexpr char exportOption[] = "--export-measurements";
+        if (std::strncmp(argv[i], exportOption, sizeof exportOption - 1) == 0 &&
+            (argv[i][sizeof exportOption - 1] == '\0' || argv[i][sizeof exportOption - 1] == '='))
+            return true;
     }
     return false;
 }
@@ -239,10 +249,23 @@ CommandLine CommandLine::parse(const QCoreApplication &app)
     const QString units = QStringLiteral("units");
     // What only makes pictures.
     const QStringList pictureOptions{size, fit, raking, ortho, view, scale, dpi, scaleBar};
+    const QString measurements = QStringLiteral("export-measurements");
     CommandLine commandLine;
     if (parser.isSet(units))
         commandLine.units = parseUnits(parser.value(units));
     const QStringList positional = parser.positionalArguments();
+    if (parser.isSet(measurements)) {
+        for (const QString &option : QStringList{info, screenshot} + pictureOptions) {
+            if (parser.isSet(option))
+                fail(QStringLiteral("--export-measurements does not go with --%1").arg(option));
+        }
+        if (positional.size() != 1)
+            fail(QStringLiteral("--export-measurements needs one MESH"));
+        commandLine.mode = Mode::ExportMeasurements;
+        commandLine.measurementsFile = parser.value(measurements);
+        commandLine.meshFile = positional.first();
+        return commandLine;
+    }
     if (parser.isSet(info)) {
         for (const QString &option : QStringList{screenshot} + pictureOptions) {
             if (parser.isSet(option))

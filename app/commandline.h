@@ -18,7 +18,8 @@ struct CommandLine
     {
         Window,
         Info,
-        Screenshot
+        Screenshot,
+        ExportMeasurements
     };
 
     Mode mode = Mode::Window;
@@ -36,10 +37,12 @@ struct CommandLine
     // Images of a raking light swept round in this many steps, named by screenshotFile with its
     // number (see numberedFileName); 0 for one plain screenshot.
     int rakingSteps = 0;
-    QString meshFile; // empty: "input_klein.ply" from the working directory
+    QString measurementsFile; // where --export-measurements writes
+    QString meshFile;         // empty: "input_klein.ply" from the working directory
 
-    // Whether the arguments ask for something that needs no display (--info, --help, --version),
-    // so that the program can start without a window system.
+    // Whether the arguments ask for something that needs no display (--info,
+    // --export-measurements, --help, --version), so that the program can start without a window
+    // system.
     static bool isConsoleOnly(int argc, char **argv);
     // Parses the application's arguments (Qt's own options already taken out). Help, version
     // and errors are printed and end the process, as QCommandLineParser does.

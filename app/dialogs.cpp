@@ -17,6 +17,16 @@ std::optional<QString> QtDialogs::getText(QWidget *parent, const QString &title,
     return text;
 }
 
+std::optional<QString> QtDialogs::getMultiLineText(QWidget *parent, const QString &title,
+                                                   const QString &label, const QString &initial)
+{
+    bool accepted = false;
+    const QString text = QInputDialog::getMultiLineText(parent, title, label, initial, &accepted);
+    if (!accepted)
+        return std::nullopt;
+    return text;
+}
+
 QColor QtDialogs::getColor(const QColor &initial, QWidget *parent, const QString &title)
 {
     return QColorDialog::getColor(initial, parent, title);

@@ -19,6 +19,10 @@ public:
     // The entered text, or none when the dialog was cancelled.
     virtual std::optional<QString> getText(QWidget *parent, const QString &title,
                                            const QString &label, const QString &initial) = 0;
+    // The same for a text that may have several lines.
+    virtual std::optional<QString> getMultiLineText(QWidget *parent, const QString &title,
+                                                    const QString &label,
+                                                    const QString &initial) = 0;
     // The chosen colour; an invalid colour when the dialog was cancelled.
     virtual QColor getColor(const QColor &initial, QWidget *parent, const QString &title) = 0;
     // The button pressed; Escape and the close button give the escape button, or NoButton.
@@ -43,6 +47,8 @@ class QtDialogs : public Dialogs
 public:
     std::optional<QString> getText(QWidget *parent, const QString &title, const QString &label,
                                    const QString &initial) override;
+    std::optional<QString> getMultiLineText(QWidget *parent, const QString &title,
+                                            const QString &label, const QString &initial) override;
     QColor getColor(const QColor &initial, QWidget *parent, const QString &title) override;
     QMessageBox::StandardButton question(QWidget *parent, const QString &title, const QString &text,
                                          QMessageBox::StandardButtons buttons) override;

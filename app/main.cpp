@@ -1,4 +1,5 @@
 #include "app/commandline.h"
+#include "app/exportcommand.h"
 #include "app/infocommand.h"
 #include "app/mainwindow.h"
 #include "app/screenshotcommand.h"
@@ -28,6 +29,8 @@ int runConsole(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const CommandLine commandLine = CommandLine::parse(app);
+    if (commandLine.mode == CommandLine::Mode::ExportMeasurements)
+        return exportMeasurementsOf(commandLine.meshFile, commandLine.measurementsFile);
     QTextStream out(stdout);
     return printMeshInfo(commandLine.infoFiles, out, commandLine.units);
 }

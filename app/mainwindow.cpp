@@ -30,12 +30,13 @@ MainWindow::MainWindow(Mesh &shownMesh, const QString &meshFile, QWidget *parent
     basePath = startup.basePath;
 
     setUpPointEditing();
+    setUpViewMenu();
+    setUpMeasurements();
     setUpFileHandling();
     setUpUnitChooser();
     setUpReadOptions();
     setUpPointSize();
     setUpLightingTools();
-    setUpViewMenu();
     setUpSaveImage();
     connect(glWidget, &GLWidget::glWidgetInitialised, this, &MainWindow::updateLightComboBox);
     connect(glWidget, &GLWidget::annotationSelected, this, &MainWindow::currentAnnotationChanged);

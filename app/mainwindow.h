@@ -11,6 +11,7 @@
 
 class GLWidget;
 class Mesh;
+class MeasurementDock;
 class MeshLoader;
 class PointEditing;
 class QAction;
@@ -21,6 +22,8 @@ class QDragEnterEvent;
 class QDropEvent;
 class RakingLightTool;
 class QKeyEvent;
+class QLabel;
+class QMenu;
 class RecentFilesMenu;
 class WindowTitle;
 struct Light;
@@ -126,6 +129,11 @@ private slots:
     void on_pushButton_removeLast_clicked();
     void showPointSets();
 
+    // The list of measurements and annotations, the readout while picking, the export
+    // (mainwindowmeasurements.cpp)
+    void exportMeasurements();
+    void showReadout();
+
 private:
     Mesh &mesh;
     const std::unique_ptr<Ui::MainWindow> ui;
@@ -197,6 +205,8 @@ private:
 
     // The View menu (mainwindowview.cpp)
     void setUpViewMenu();
+    // The View menu, made by whoever first needs it.
+    QMenu *viewMenu();
     void showProjection();
     void showStandardView(StandardView view);
     QAction *orthographicAction = nullptr; // owned by the window
@@ -217,6 +227,25 @@ private:
     // Point sets
     void setUpPointEditing();
     void measureCurrentSet(int typeId);
+    // The colour a new annotation's colour question starts at: one that stands out on the
+    // artefact as the view colours it.
+    QColor newAnnotationColor() const;
 
     PointEditing *pointEditing = nullptr; // owned by the window as its Qt child
+
+    // The list of measurements and annotations, the readout and the export
+    void setUpMeasurements();
+    // Shown when the opened mesh has stored sets, else hidden.
+    void showMeasurementListByDefault();
+    void chooseSet(int set);
+    // Turns the camera's centre to the set's anchor when it is off screen.
+    void centreOnSet(int set);
+    void editSetText(int set);
+    void editSetColor(int set);
+    void deleteSets(const QList<int> &sets);
+
+    MeasurementDock *measurementDock = nullptr; // owned by the window
+    QLabel *readout = nullptr;                  // owned by the status bar
+    qsizetype listedSets = 0;                   // stored sets when the list was last shown
+    QString meshPath;                           // the file the mesh was read from
 };

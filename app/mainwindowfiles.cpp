@@ -173,6 +173,7 @@ void MainWindow::showOpenedMesh(const QString &fileName, bool atStartUp)
     showEnhancementControls();
     basePath = basePathOf(fileName);
     meshFileName = QFileInfo(fileName).fileName();
+    meshPath = fileName;
     const QString settingsFile = settingsFileName(basePath);
     const SettingsFileRead read = readSettingsFile(settingsFile);
     xmlSettingsRead = read.status != SettingsFileRead::Status::Absent;
@@ -238,6 +239,10 @@ void MainWindow::showOpenedMesh(const QString &fileName, bool atStartUp)
     glWidget->updateGL();
     savedSettings = settingsNow();
     title->setFileName(fileName);
+    showMeasurementListByDefault();
+    // The window's remembered state, restored once it shows, has its own idea of the list.
+    if (atStartUp)
+        QTimer::singleShot(0, this, [this] { showMeasurementListByDefault(); });
 }
 
 bool MainWindow::mayApplyOtherMeshSettings(const QString &settingsFile, const QString &owner)

@@ -2,34 +2,40 @@
 // changes themselves are made by points/, each as one step of the point editing's history.
 #include "app/mainwindow.h"
 
+#include "app/measurementdock.h"
 #include "app/pointediting.h"
 #include "mesh/mesh.h"
+#include "points/annotationcolor.h"
 #include "points/measurement.h"
 #include "points/pointbuttons.h"
 #include "points/pointsetlist.h"
+#include "points/setvalue.h"
 #include "scene/labelorder.h"
 #include "ui_mainwindow.h"
 #include "view/glwidget.h"
 
 #include <QMenuBar>
 
+#include <algorithm>
+
 namespace {
 
-// The text of an annotation; none when the dialog was cancelled or left empty.
+// The text of an annotation, of one line or several; none when the dialog was cancelled or left
+// empty.
 std::optional<QString> askAnnotationText(Dialogs &dialogs, QWidget *parent, const QString &initial)
 {
     std::optional<QString> text =
-        dialogs.getText(parent, MainWindow::tr("Annotation"),
-                        MainWindow::tr("Please enter annotation text"), initial);
+        dialogs.getMultiLineText(parent, MainWindow::tr("Annotation"),
+                                 MainWindow::tr("Please enter annotation text"), initial);
     if (!text || text->isEmpty())
         return std::nullopt;
     return text;
 }
 
 // The colour of an annotation; invalid when the dialog was cancelled.
-QColor askAnnotationColor(Dialogs &dialogs)
+QColor askAnnotationColor(Dialogs &dialogs, const QColor &initial)
 {
-    return dialogs.getColor(Qt::white, nullptr, QString());
+    return dialogs.getColor(initial, nullptr, QString());
 }
 
 struct AnnotationLabel
@@ -40,12 +46,12 @@ struct AnnotationLabel
 
 // The text and then the colour of a new annotation; none when either is cancelled.
 std::optional<AnnotationLabel> askAnnotation(Dialogs &dialogs, QWidget *parent,
-                                             const QString &initialText)
+                                             const QString &initialText, const QColor &initialColor)
 {
     const std::optional<QString> text = askAnnotationText(dialogs, parent, initialText);
     if (!text)
         return std::nullopt;
-    const QColor color = askAnnotationColor(dialogs);
+    const QColor color = askAnnotationColor(dialogs, initialColor);
     if (!color.isValid())
         return std::nullopt;
     return AnnotationLabel{*text, color};
@@ -107,6 +113,7 @@ void MainWindow::currentAnnotationChanged()
 {
     ui->pushButton_delete->setEnabled(true);
     ui->pushButton_editAnnotation->setEnabled(true);
+    measurementDock->showSets(mesh.pointClouds, mesh.lengthUnit, glWidget->selectedAnnotation);
 }
 
 void MainWindow::showPointSets()
@@ -115,11 +122,30 @@ void MainWindow::showPointSets()
     const bool selected = isStoredSet(mesh.pointClouds, glWidget->selectedAnnotation);
     ui->pushButton_delete->setEnabled(selected);
     ui->pushButton_editAnnotation->setEnabled(selected);
+
+    measurementDock->showSets(mesh.pointClouds, mesh.lengthUnit, glWidget->selectedAnnotation);
+    // The first stored set brings the list into view.
+    const qsizetype stored = std::max<qsizetype>(mesh.pointClouds.size() - 1, 0);
+    if (listedSets == 0 && stored > 0)
+        measurementDock->show();
+    listedSets = stored;
+    showReadout();
+}
+
+QColor MainWindow::newAnnotationColor() const
+{
+    const QVector3D flat = mesh.flatColor;
+    const QColor flatColor =
+        QColor::fromRgbF(std::clamp(flat.x(), 0.0f, 1.0f), std::clamp(flat.y(), 0.0f, 1.0f),
+                         std::clamp(flat.z(), 0.0f, 1.0f));
+    return contrastingColor(glWidget->vertexColors ? typicalColor(mesh.colors, flatColor)
+                                                   : flatColor);
 }
 
 void MainWindow::on_pushButton_note_clicked()
 {
-    const std::optional<AnnotationLabel> label = askAnnotation(*dialogs, this, QString());
+    const std::optional<AnnotationLabel> label =
+        askAnnotation(*dialogs, this, QString(), newAnnotationColor());
     if (!label)
         return;
     pointEditing->change(tr("Add annotation"), [&label](PointSetsState &state) {
@@ -137,7 +163,7 @@ void MainWindow::on_pushButton_editAnnotation_clicked()
     if (!text)
         return;
     // A cancelled colour keeps the old one; the new text counts all the same.
-    const QColor color = askAnnotationColor(*dialogs);
+    const QColor color = askAnnotationColor(*dialogs, mesh.pointClouds[selected].color);
     pointEditing->change(tr("Edit annotation"), [&](PointSetsState &state) {
         editStoredSet(state.sets, selected, *text, color);
     });
@@ -191,19 +217,20 @@ void MainWindow::on_pushButton_area_clicked()
 // a colour. Any other answer leaves the current set as it was picked.
 void MainWindow::measureCurrentSet(int typeId)
 {
-    const std::optional<Measurement> measured = measure(typeId, currentPoints(mesh.pointClouds));
-    if (!measured)
+    const QList<QVector3D> points = currentPoints(mesh.pointClouds);
+    const std::optional<Measurement> measured = measure(typeId, points);
+    const std::optional<SetValue> shown = measuredValue(typeId, points, mesh.lengthUnit);
+    if (!measured || !shown)
         return;
     const MeasurementTexts texts = measurementTexts(typeId);
     // The label keeps the value as it reads now, whatever becomes of the scan's unit later.
-    const QString value =
-        texts.name +
-        quantityText(measuredQuantity(typeId, measured->value, mesh.lengthUnit), measurementDigits);
+    const QString value = texts.name + valueText(*shown);
     const QMessageBox::StandardButton answer = dialogs->information(
         this, texts.title, value + texts.question, QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
-    const std::optional<AnnotationLabel> label = askAnnotation(*dialogs, this, value);
+    const std::optional<AnnotationLabel> label =
+        askAnnotation(*dialogs, this, value, newAnnotationColor());
     if (!label)
         return;
     pointEditing->change(texts.step, [&](PointSetsState &state) {

@@ -46,6 +46,7 @@ void MainWindow::setUpUnitChooser()
     connect(unitBox, &QComboBox::currentIndexChanged, this, [this](int index) {
         mesh.lengthUnit = unitBox->itemData(index).value<LengthUnit>();
         updateInfoGroup();
+        showPointSets(); // values in the list and the readout
         glWidget->updateGL();
     });
 }

@@ -22,11 +22,19 @@ struct StandardViewEntry
 
 } // namespace
 
-void MainWindow::setUpViewMenu()
+QMenu *MainWindow::viewMenu()
 {
+    if (auto *menu = menuBar()->findChild<QMenu *>(QStringLiteral("menuView")))
+        return menu;
     auto *menu = new QMenu(tr("View"), menuBar());
     menu->setObjectName(QStringLiteral("menuView"));
     menuBar()->insertMenu(ui->menuWerkzeuge->menuAction(), menu);
+    return menu;
+}
+
+void MainWindow::setUpViewMenu()
+{
+    QMenu *menu = viewMenu();
 
     orthographicAction = menu->addAction(tr("Orthographic"));
     orthographicAction->setObjectName(QStringLiteral("actionOrthographic"));

@@ -65,16 +65,23 @@ QList<QVector3D> areaSetPoints(const QList<QVector3D> &points)
     return fan;
 }
 
-QList<int> areaSetTriangles(const QList<QVector3D> &set)
+std::optional<QList<QVector3D>> areaSetPolygon(const QList<QVector3D> &set)
 {
     const qsizetype n = set.size();
-    if (n >= 5 && set[n - 1] == set[1]) {
-        QList<int> triangles = polygonTriangles(set.mid(1, n - 2));
-        for (int &corner : triangles)
-            ++corner;
-        return triangles;
-    }
-    return fanTriangles(n);
+    if (n < 5 || set[n - 1] != set[1])
+        return std::nullopt;
+    return set.mid(1, n - 2);
+}
+
+QList<int> areaSetTriangles(const QList<QVector3D> &set)
+{
+    const std::optional<QList<QVector3D>> polygon = areaSetPolygon(set);
+    if (!polygon)
+        return fanTriangles(set.size());
+    QList<int> triangles = polygonTriangles(*polygon);
+    for (int &corner : triangles)
+        ++corner;
+    return triangles;
 }
 
 std::optional<Measurement> measure(int typeId, const QList<QVector3D> &points)

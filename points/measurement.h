@@ -31,6 +31,10 @@ QVector3D centroid(const QList<QVector3D> &points);
 // label points at the centroid (and older versions draw it as a fan around its first point).
 QList<QVector3D> areaSetPoints(const QList<QVector3D> &points);
 
+// The polygon of a stored area set laid out as areaSetPoints lays it out, without its centroid and
+// its repeated first corner; none for a set laid out otherwise (only a hand-edited file makes one).
+std::optional<QList<QVector3D>> areaSetPolygon(const QList<QVector3D> &set);
+
 // The triangles that fill a stored area set as the view draws it, as indices into the set, three
 // per triangle: the polygon of a set laid out as areaSetPoints lays it out, without the fan's
 // overreach beyond a concave polygon; any other set a fan around its first point.

@@ -5,21 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-QRect labelBoxRect(int i)
-{
-    return QRect(5, labelTop(i) - 5, 130, 130);
-}
-
-QRect labelTextRect(int i)
-{
-    return QRect(10, labelTop(i), 120, 120);
-}
-
-QPoint leaderLineStart(int i)
-{
-    return QPoint(140, labelTop(i) + 30);
-}
-
 QString shownLabelText(const QString &text)
 {
     if (text.size() <= maxShownLabelCharacters)
@@ -28,17 +13,6 @@ QString shownLabelText(const QString &text)
     if (text[cut - 1].isHighSurrogate())
         --cut; // not half a character
     return text.left(cut) + QChar(0x2026);
-}
-
-int labelAt(const QPoint &position, int labelCount)
-{
-    // A pixel wider and a pixel shorter than the box is drawn.
-    for (int i = 0; i < labelCount; ++i) {
-        if (4 < position.x() && position.x() < 136 && 4 + labelPitch * i < position.y() &&
-            position.y() < 134 + labelPitch * i)
-            return i;
-    }
-    return -1;
 }
 
 std::optional<QPoint> screenPoint(const QMatrix4x4 &mvp, const QVector3D &point, const QSize &size)

@@ -12,7 +12,7 @@
 // One question the window asked, with the arguments it passed.
 struct AskedDialog
 {
-    QString kind; // the Dialogs function: "getText", "getColor", "question", ...
+    QString kind; // the Dialogs function: "getText", "getMultiLineText", "getColor", ...
     QWidget *parent = nullptr;
     QString title;    // title or caption
     QString text;     // label or message; the dialog's class name for exec
@@ -36,6 +36,14 @@ public:
                                    const QString &initial) override
     {
         const QVariant answer = next({"getText", parent, title, label, initial, {}, {}});
+        if (answer.isNull())
+            return std::nullopt;
+        return answer.toString();
+    }
+    std::optional<QString> getMultiLineText(QWidget *parent, const QString &title,
+                                            const QString &label, const QString &initial) override
+    {
+        const QVariant answer = next({"getMultiLineText", parent, title, label, initial, {}, {}});
         if (answer.isNull())
             return std::nullopt;
         return answer.toString();

@@ -3,7 +3,11 @@
 #include "imageresolution.h"
 #include "view/scalebaroverlay.h"
 
+#include <QCryptographicHash>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -40,6 +44,9 @@ private slots:
     void scaleBarInScreenshots();
     void fitFramesTinyAndHugeArtefacts_data();
     void fitFramesTinyAndHugeArtefacts();
+    void exportMeasurementsWithoutAWindow();
+    void exportMeasurementsFailures_data();
+    void exportMeasurementsFailures();
 
 private:
     struct Run
@@ -243,18 +250,21 @@ void TestCommandLine::helpLayout()
     QVERIFY2(result.out.startsWith(QStringLiteral("Usage: orvanex ")), qPrintable(result.out));
     for (const QString &line : result.out.split('\n'))
         QVERIFY2(line.size() <= 80, qPrintable(line));
-    // One line for each option: a description that wraps would start a line without a dash.
+    // One line for each option, or two where the syntax is too wide for its column: a line
+    // without a dash follows one that holds the syntax alone, else the description wrapped.
     const QStringList options = helpSection(QStringLiteral("Options:"));
     QVERIFY(!options.isEmpty());
-    for (const QString &line : options)
-        QVERIFY2(line.startsWith(QStringLiteral("  -")), qPrintable(line));
+    for (qsizetype i = 0; i < options.size(); ++i) {
+        const bool ownLine = i > 0 && !options[i - 1].trimmed().contains(QStringLiteral("  "));
+        QVERIFY2(options[i].startsWith(QStringLiteral("  -")) || ownLine, qPrintable(options[i]));
+    }
 }
 
 void TestCommandLine::helpListsEachOption_data()
 {
     QTest::addColumn<QString>("syntax");
     for (const char *syntax : {"--info", "--screenshot FILE", "--size WxH", "--fit", "--raking N",
-                               "-h, --help", "-v, --version"})
+                               "--export-measurements FILE", "-h, --help", "-v, --version"})
         QTest::newRow(syntax) << QString::fromLatin1(syntax);
 }
 
@@ -264,8 +274,21 @@ void TestCommandLine::helpListsEachOption()
     const QStringList lines =
         helpSection(QStringLiteral("Options:"))
             .filter(QRegularExpression(
-                QStringLiteral("^  %1  +\\S").arg(QRegularExpression::escape(syntax))));
+                QStringLiteral("^  %1(  +\\S|$)").arg(QRegularExpression::escape(syntax))));
     QCOMPARE(lines.size(), 1);
+}
+
+// Settings beside a mesh with a distance over three points and a point annotation.
+static QByteArray measuredSettings(const QByteArray &meshAttribute = QByteArray())
+{
+    return "<settings" + meshAttribute +
+           "><domPointClouds>"
+           "<domPointCloud text=\"Crack\" typeId=\"1\"><color red=\"255\"/><points>"
+           "<point x=\"0\" y=\"0\" z=\"5\"/><point x=\"30\" y=\"0\" z=\"5\"/>"
+           "<point x=\"30\" y=\"40\" z=\"5\"/></points></domPointCloud>"
+           "<domPointCloud text=\"Glaze\" typeId=\"0\"><color green=\"128\"/><points>"
+           "<point x=\"1\" y=\"2\" z=\"3\"/></points></domPointCloud>"
+           "</domPointClouds></settings>";
 }
 
 // Each example that runs without a window does what it says, on files of the names it uses.
@@ -280,9 +303,13 @@ void TestCommandLine::helpExamplesWork()
     for (const QString &example : examples) {
         const QStringList arguments =
             example.trimmed().section(QStringLiteral("  "), 0, 0).split(' ').mid(1);
+        const qsizetype exported = arguments.indexOf(QStringLiteral("--export-measurements"));
         if (!arguments.contains(QStringLiteral("--info")) &&
-            !arguments.contains(QStringLiteral("--screenshot")))
+            !arguments.contains(QStringLiteral("--screenshot")) && exported < 0)
             continue;
+        if (exported >= 0)
+            writeFile(QFileInfo(arguments.last()).completeBaseName() + QStringLiteral(".xml"),
+                      measuredSettings());
         for (const QString &argument : arguments) {
             if (argument.endsWith(QStringLiteral(".ply")))
                 writeFile(argument, boxContent);
@@ -301,6 +328,8 @@ void TestCommandLine::helpExamplesWork()
                 image = numberedFileName(image, 0);
             QVERIFY2(!QImage(dir.filePath(image)).isNull(), qPrintable(image));
         }
+        if (exported >= 0)
+            QVERIFY(QFileInfo(dir.filePath(arguments.value(exported + 1))).size() > 0);
     }
 }
 
@@ -366,6 +395,13 @@ void TestCommandLine::badArguments_data()
         << QStringList{QStringLiteral("--raking"), QStringLiteral("4"),
                        QStringLiteral("--screenshot"), QStringLiteral("l%d-%d.png"), box}
         << QStringLiteral("holds one %d");
+    QTest::newRow("export without mesh")
+        << QStringList{QStringLiteral("--export-measurements"), QStringLiteral("out.csv")}
+        << QStringLiteral("needs one MESH");
+    QTest::newRow("export with a screenshot")
+        << QStringList{QStringLiteral("--export-measurements"), QStringLiteral("out.csv"),
+                       QStringLiteral("--screenshot"), QStringLiteral("a.png"), box}
+        << QStringLiteral("does not go with --screenshot");
 }
 
 void TestCommandLine::badArguments()
@@ -671,6 +707,91 @@ void TestCommandLine::fitFramesTinyAndHugeArtefacts()
         QVERIFY2(height > 75 && height < 135, qPrintable(QString::number(height)));
     else
         QVERIFY2(height > 60 && height < 75, qPrintable(QString::number(height)));
+}
+
+// Without a display, as the window's File > Export measurements writes it; the SHA-256 in the
+// annotations is the one sha256sum prints for the mesh. The settings file is not touched.
+void TestCommandLine::exportMeasurementsWithoutAWindow()
+{
+    QTemporaryDir finds;
+    const QString mesh = finds.filePath(QStringLiteral("tablet.ply"));
+    QVERIFY(QFile::copy(box, mesh));
+    const QString settings =
+        writeFixtureFile(finds.filePath(QStringLiteral("tablet.xml")), measuredSettings());
+    const QDateTime settingsTime = QFileInfo(settings).lastModified();
+
+    const QString csv = finds.filePath(QStringLiteral("tablet.csv"));
+    Run result = run({QStringLiteral("--export-measurements"), csv, mesh}, false);
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.status, 0);
+    QFile table(csv);
+    QVERIFY(table.open(QIODevice::ReadOnly));
+    const QByteArray rows = table.readAll();
+    QVERIFY2(rows.contains("\r\n1,distance,Crack,70,mm,30;40,#ff0000,3,0,0,5,30,0,5,30,40,5\r\n"),
+             rows.constData());
+
+    const QString json = finds.filePath(QStringLiteral("tablet.json"));
+    result = run({QStringLiteral("--export-measurements=") + json, mesh}, false);
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.status, 0);
+    QFile annotations(json);
+    QVERIFY(annotations.open(QIODevice::ReadOnly));
+    const QJsonObject page = QJsonDocument::fromJson(annotations.readAll()).object();
+    QCOMPARE(page[QLatin1String("type")].toString(), QStringLiteral("AnnotationPage"));
+    const QJsonArray items = page[QLatin1String("items")].toArray();
+    QCOMPARE(items.size(), 2);
+    const QJsonValue distance = items[0][QLatin1String("target")];
+    QCOMPARE(distance[QLatin1String("selector")][0][QLatin1String("value")].toString(),
+             QStringLiteral("LINESTRING Z (0 0 5, 30 0 5, 30 40 5)"));
+    QCOMPARE(items[1][QLatin1String("target")][QLatin1String("selector")][0][QLatin1String("type")]
+                 .toString(),
+             QStringLiteral("PointSelector"));
+
+    QProcess sha256sum;
+    sha256sum.start(QStringLiteral("sha256sum"), {mesh});
+    if (!sha256sum.waitForFinished())
+        QSKIP("sha256sum is not there to compare with");
+    const QByteArray printed = sha256sum.readAllStandardOutput().left(64);
+    const QString id = distance[QLatin1String("source")][QLatin1String("id")].toString();
+    QVERIFY(id.startsWith(QStringLiteral("ni:///sha-256;")));
+    QCOMPARE(QByteArray::fromBase64(id.mid(14).toLatin1(), QByteArray::Base64UrlEncoding).toHex(),
+             printed);
+    QCOMPARE(QFileInfo(settings).lastModified(), settingsTime);
+    QCOMPARE(QDir(finds.path()).entryList(QDir::Files).size(), 4);
+}
+
+void TestCommandLine::exportMeasurementsFailures_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QByteArray>("settings"); // beside the mesh; none when null
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("no settings") << "out.csv" << QByteArray() << "has no settings file";
+    QTest::newRow("settings not well-formed")
+        << "out.csv" << QByteArray("<settings>") << "cannot read the settings";
+    // They would be tied to this scan by its hash.
+    QTest::newRow("settings of another mesh")
+        << "out.json" << measuredSettings(" mesh=\"tablet.v1.ply\"")
+        << "were saved for 'tablet.v1.ply', not for 'tablet.ply'";
+    QTest::newRow("neither csv nor json") << "out.txt" << measuredSettings() << ".csv or .json";
+    QTest::newRow("missing folder") << "no/such/out.csv" << measuredSettings() << "cannot write";
+}
+
+void TestCommandLine::exportMeasurementsFailures()
+{
+    QFETCH(QString, output);
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, message);
+    QTemporaryDir finds;
+    const QString mesh = finds.filePath(QStringLiteral("tablet.ply"));
+    QVERIFY(QFile::copy(box, mesh));
+    if (!settings.isNull())
+        writeFixtureFile(finds.filePath(QStringLiteral("tablet.xml")), settings);
+    const Run result =
+        run({QStringLiteral("--export-measurements"), finds.filePath(output), mesh}, false);
+    QCOMPARE(result.status, 1);
+    QVERIFY2(result.err.contains(message), qPrintable(result.err));
+    QVERIFY(!QFileInfo::exists(finds.filePath(output)));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

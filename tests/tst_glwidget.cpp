@@ -4,6 +4,7 @@
 #include "mesh/gltf/gltfreader.h"
 #include "mesh/mesh.h"
 #include "points/pointsetlist.h"
+#include "scene/labelgeometry.h"
 #include "view/glwidget.h"
 #include "view/shaderprogram.h"
 
@@ -169,7 +170,9 @@ private slots:
     void labelBox();
     void leaderLine_data();
     void leaderLine();
-    void labelsBelowTheViewAreLeftOut();
+    void leaderLinesInTheirSetsColours();
+    void labelsWithoutRoomAreCounted();
+    void farSidePointIsDimmed();
     void scaleBarInOrthographicViews_data();
     void scaleBarInOrthographicViews();
     void tilesMakeTheSameImage_data();
@@ -582,6 +585,8 @@ void TestGLWidget::labelBox_data()
     QTest::newRow("selected") << 0;
 }
 
+// A box as tall as its one line of text at the top left, its leader line red for a set without a
+// colour of its own.
 void TestGLWidget::labelBox()
 {
     QFETCH(int, selected);
@@ -589,22 +594,26 @@ void TestGLWidget::labelBox()
     useGreyBackground();
     view->paintAnnotations = true;
     view->selectedAnnotation = selected;
-    PointCloud annotation = freshCurrentSet();
+    PointCloud annotation;
     annotation.text = QStringLiteral("MMMMMMMM");
     annotation.points = {QVector3D()}; // at the centre of the view, (100, 75)
     mesh.pointClouds.prepend(annotation);
     const QImage image = frame();
 
-    // The box spans 5..135 both ways: translucent black over the grey.
+    QCOMPARE(view->labelLayout.labels.size(), 1);
+    const PlacedLabel label = view->labelLayout.labels[0];
+    const int height = QFontMetrics(QFont()).height() + 10;
+    QCOMPARE(label.box, QRect(5, 5, 130, height));
     const QColor fill(88, 88, 88);
-    for (const QPoint &pixel : {QPoint(20, 100), QPoint(120, 130), QPoint(130, 60)})
+    for (const QPoint &pixel : {QPoint(20, height - 2), QPoint(130, 8)})
         QVERIFY2(near(image.pixel(pixel), fill, 3), qPrintable(describe(image.pixel(pixel))));
-    QVERIFY(near(image.pixel(100, 145), QColor(128, 128, 128))); // below the box
-    QVERIFY(near(image.pixel(2, 70), QColor(128, 128, 128)));    // left of it
+    QVERIFY(near(image.pixel(60, height + 10), QColor(128, 128, 128))); // below the box
+    QVERIFY(near(image.pixel(2, 10), QColor(128, 128, 128)));           // left of it
 
     // Its outline: a black hairline, or white for the selected label.
     const auto outline = [&image](int x, int y) { return qGreen(image.pixel(x, y)); };
-    for (const QPoint &edge : {QPoint(5, 70), QPoint(70, 5), QPoint(135, 70), QPoint(70, 135)}) {
+    for (const QPoint &edge :
+         {QPoint(5, height / 2), QPoint(70, 5), QPoint(135, height / 2), QPoint(70, 5 + height)}) {
         const int darkest = std::min({outline(edge.x(), edge.y()), outline(edge.x() - 1, edge.y()),
                                       outline(edge.x(), edge.y() - 1)});
         const int brightest =
@@ -616,13 +625,13 @@ void TestGLWidget::labelBox()
             QVERIFY2(darkest < 60, qPrintable(QString::number(darkest)));
     }
 
-    // White text in the first line of the text area.
-    QVERIFY(anyPixel(image, QRect(10, 10, 120, 20), [](QRgb p) { return qGray(p) > 200; }));
-    QVERIFY(!anyPixel(image, QRect(10, 100, 120, 30), [](QRgb p) { return qGray(p) > 200; }));
+    QVERIFY(anyPixel(image, label.text, [](QRgb p) { return qGray(p) > 200; }));
 
-    // The leader line from (140, 40) to the anchor at (100, 75), over the box and beside it.
-    QVERIFY(anyPixel(image, QRect(129, 47, 3, 3), isLeaderRed));
-    QVERIFY(anyPixel(image, QRect(119, 56, 3, 3), isLeaderRed));
+    // The leader line from beside the box, level with its middle, to the anchor at (100, 75).
+    QCOMPARE(label.leaderStart, QPoint(140, 5 + height / 2));
+    QCOMPARE(label.anchor, std::optional(QPoint(100, 75)));
+    const QPoint middle = (label.leaderStart + QPoint(100, 75)) / 2;
+    QVERIFY(anyPixel(image, QRect(middle - QPoint(1, 1), QSize(3, 3)), isLeaderRed));
     QVERIFY(!anyPixel(image, QRect(150, 0, 50, 150), isLeaderRed));
 }
 
@@ -657,31 +666,130 @@ void TestGLWidget::leaderLine()
 
     useGreyBackground();
     view->paintAnnotations = true;
-    PointCloud stored = freshCurrentSet();
+    PointCloud stored;
     stored.typeId = typeId;
     stored.points = points;
     stored.text = QStringLiteral("x");
     mesh.pointClouds.prepend(stored);
     const QImage image = frame();
 
-    QVERIFY(near(image.pixel(20, 100), QColor(88, 88, 88), 3)); // the box is there regardless
+    QCOMPARE(view->labelLayout.labels.size(), 1); // the box is there regardless
+    const PlacedLabel label = view->labelLayout.labels[0];
+    QVERIFY(near(image.pixel(label.box.topLeft() + QPoint(15, 5)), QColor(88, 88, 88), 3));
     QCOMPARE(anyPixel(image, image.rect(), isLeaderRed), hasLine);
-    QCOMPARE(anyPixel(image, QRect(119, 56, 3, 3), isLeaderRed), towardCentre);
+    const QPoint middle = (label.leaderStart + QPoint(100, 75)) / 2;
+    QCOMPARE(anyPixel(image, QRect(middle - QPoint(1, 1), QSize(3, 3)), isLeaderRed), towardCentre);
 }
 
-// The third label would begin at y = 275, below this view of 150 rows: neither its box nor its
-// leader line is drawn (a hundred thousand such lines took seconds and gigabytes a frame).
-void TestGLWidget::labelsBelowTheViewAreLeftOut()
+// Each line in its set's colour, translucent over the grey: green, blue and, without a colour of
+// its own, red.
+void TestGLWidget::leaderLinesInTheirSetsColours()
 {
     useGreyBackground();
     view->paintAnnotations = true;
-    PointCloud stored = freshCurrentSet();
+    const QList<QColor> colors{Qt::green, Qt::blue, QColor()};
+    const QList<QVector3D> anchors{{40, 40, 0}, {40, 0, 0}, {40, -40, 0}};
+    for (int i = 0; i < 3; ++i) {
+        PointCloud set;
+        set.text = QStringLiteral("x");
+        set.color = colors[i];
+        set.points = {anchors[i]};
+        mesh.pointClouds.insert(i, set);
+    }
+    const QImage image = frame();
+
+    QCOMPARE(view->labelLayout.labels.size(), 3);
+    for (const PlacedLabel &label : view->labelLayout.labels) {
+        const QColor drawn = colors[label.set].isValid() ? colors[label.set] : QColor(Qt::red);
+        // Alpha 130 of 255 over the grey.
+        const QColor expected((drawn.red() * 130 + 128 * 125) / 255,
+                              (drawn.green() * 130 + 128 * 125) / 255,
+                              (drawn.blue() * 130 + 128 * 125) / 255);
+        const QPoint middle = (label.leaderStart + *label.anchor) / 2;
+        bool found = false;
+        for (int dy = -1; dy <= 1 && !found; ++dy)
+            found = near(image.pixel(middle + QPoint(0, dy)), expected, 6);
+        QVERIFY2(found, qPrintable(describe(image.pixel(middle)) + " for " + drawn.name()));
+    }
+}
+
+// Six labels in a view 150 high: a column holds three or four of them above the note, which
+// counts the others; the view is too narrow for a second column.
+void TestGLWidget::labelsWithoutRoomAreCounted()
+{
+    useGreyBackground();
+    view->paintAnnotations = true;
+    PointCloud stored;
     stored.text = QStringLiteral("x");
-    mesh.pointClouds = {stored, stored, stored, freshCurrentSet()};
-    mesh.pointClouds[2].points = {QVector3D()};
-    QVERIFY(!anyPixel(frame(), QRect(0, 0, viewWidth, viewHeight), isLeaderRed));
-    mesh.pointClouds[1].points = {QVector3D()}; // the second begins at y = 140, inside the view
-    QVERIFY(anyPixel(frame(), QRect(0, 0, viewWidth, viewHeight), isLeaderRed));
+    stored.points = {QVector3D()};
+    mesh.pointClouds = {stored, stored, stored, stored, stored, stored, freshCurrentSet()};
+    const QImage image = frame();
+
+    const LabelLayout &layout = view->labelLayout;
+    QVERIFY(layout.labels.size() >= 3);
+    QVERIFY(layout.notShown > 0);
+    QCOMPARE(layout.labels.size() + layout.notShown, 6);
+    QVERIFY(layout.note.bottom() < viewHeight);
+    QVERIFY(layout.labels.last().box.bottom() < layout.note.top());
+    QVERIFY(near(image.pixel(layout.note.topLeft() + QPoint(125, 3)), QColor(88, 88, 88), 3));
+    QVERIFY(anyPixel(image, layout.note, [](QRgb p) { return qGray(p) > 200; }));
+}
+
+// Point A lies on the grey square, point B behind it: B and its label are drawn fainter, its
+// leader line dashed.
+void TestGLWidget::farSidePointIsDimmed()
+{
+    setMesh(square(80));
+    mesh.flatColor = QVector3D(0.5f, 0.5f, 0.5f);
+    view->fillBuffers();
+    view->lighting = false;
+    useGreyBackground();
+    view->paintAnnotations = true;
+    const QVector3D a(-30, -30, 0), b(30, -30, -10);
+    PointCloud set;
+    set.text = QStringLiteral("x");
+    set.color = Qt::red;
+    set.points = {a};
+    mesh.pointClouds.prepend(set);
+    set.points = {b};
+    mesh.pointClouds.insert(1, set);
+    const QImage image = frame();
+
+    QCOMPARE(view->farSideSets, (QList<bool>{false, true}));
+    // Beside the anchors, away from the leader lines that come from above.
+    const QPoint pixelA =
+        *screenPoint(view->modelViewProjection(), a, view->size()) + QPoint(-2, 2);
+    const QPoint pixelB =
+        *screenPoint(view->modelViewProjection(), b, view->size()) + QPoint(-2, 2);
+    QVERIFY2(near(image.pixel(pixelA), QColor(204, 51, 51), 3),
+             qPrintable(describe(image.pixel(pixelA)))); // 60 % opaque
+    QVERIFY2(near(image.pixel(pixelB), QColor(153, 102, 102), 3),
+             qPrintable(describe(image.pixel(pixelB)))); // 20 %
+
+    // Along each leader line, between its box and its anchor: solid, or with gaps. Each sample
+    // looks a pixel to either side of the line, not along it.
+    for (const PlacedLabel &label : view->labelLayout.labels) {
+        const QPointF start(label.leaderStart), end(*label.anchor);
+        const QPointF along = (end - start) / QLineF(start, end).length();
+        const QPointF across(-along.y(), along.x());
+        int drawn = 0;
+        constexpr int samples = 40;
+        for (int i = 0; i < samples; ++i) {
+            const QPointF at = start + (end - start) * (0.1 + 0.6 * i / samples);
+            bool red = false;
+            for (const int side : {-1, 0, 1}) {
+                const QRgb p = image.pixel((at + across * side).toPoint());
+                red = red || (qRed(p) > 150 && qRed(p) - qGreen(p) > 40);
+            }
+            drawn += red ? 1 : 0;
+        }
+        // The solid line may cross the outline of the other box.
+        if (label.set == 0)
+            QVERIFY2(drawn >= samples - 3, qPrintable(QString::number(drawn)));
+        else
+            QVERIFY2(drawn > samples / 4 && drawn < samples * 4 / 5,
+                     qPrintable(QString::number(drawn)));
+    }
 }
 
 void TestGLWidget::scaleBarInOrthographicViews_data()

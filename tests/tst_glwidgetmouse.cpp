@@ -240,12 +240,13 @@ void TestGLWidgetMouse::leftPressChangesNothing()
     view->paintAnnotations = pointsShown;
     currentPoints() = {planePoint(QPoint(150, 225))};
     mesh.pointClouds.prepend(storedSet(QStringLiteral("a"), QVector3D()));
+    view->updateGL();
     QSignalSpy added(view, &GLWidget::pointAdded);
     QSignalSpy selected(view, &GLWidget::annotationSelected);
     QSignalSpy dragged(view, &GLWidget::pointsDragged);
 
     QTest::mouseClick(view, Qt::LeftButton, {}, click);
-    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(50, 50)); // on the label
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(50, 15)); // on the label, when shown
     QCOMPARE(currentPoints(), QList<QVector3D>{planePoint(QPoint(150, 225))});
     QCOMPARE(view->selectedAnnotation, pointsShown ? 0 : -1);
     QCOMPARE(added.count(), 0);
@@ -258,18 +259,25 @@ void TestGLWidgetMouse::labelClickSelectsWithoutAddingPoints()
     for (const char *text : {"first", "second", "third"})
         mesh.pointClouds.insert(mesh.pointClouds.size() - 1,
                                 storedSet(QString::fromLatin1(text), QVector3D(40, 40, 0)));
+    view->updateGL();
     QSignalSpy added(view, &GLWidget::pointAdded);
     QSignalSpy selected(view, &GLWidget::annotationSelected);
 
-    // The third box spans 274 < y < 404; the surface lies behind it.
-    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(50, 300));
+    // The boxes as the frame placed them, in list order for equal anchors; the surface lies
+    // behind them.
+    const QList<PlacedLabel> labels = view->labelLayout.labels;
+    QCOMPARE(labels.size(), 3);
+    QCOMPARE(labels[2].set, 2);
+    QTest::mouseClick(view, Qt::LeftButton, {}, labels[2].box.center());
     QCOMPARE(view->selectedAnnotation, 2);
     QCOMPARE(selected.count(), 1);
     QCOMPARE(added.count(), 0);
     QVERIFY(currentPoints().isEmpty());
 
-    // Just below the first box: the surface, no label.
-    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(50, 134));
+    // Below the boxes: the surface, no label.
+    const QPoint below(50, 200);
+    QVERIFY(labels.last().box.bottom() < below.y());
+    QTest::mouseClick(view, Qt::LeftButton, {}, below);
     QCOMPARE(view->selectedAnnotation, 2);
     QCOMPARE(selected.count(), 1);
     QCOMPARE(added.count(), 1);
@@ -278,17 +286,22 @@ void TestGLWidgetMouse::labelClickSelectsWithoutAddingPoints()
 
 void TestGLWidgetMouse::labelClickAlsoGrabsANearPoint()
 {
-    mesh.pointClouds.prepend(storedSet(QStringLiteral("label"), QVector3D()));
-    currentPoints() = {planePoint(QPoint(60, 110))};
+    // Lines enough to reach down over the surface, which begins at y = 95.
+    mesh.pointClouds.prepend(storedSet(QStringLiteral("1\n2\n3\n4\n5\n6\n7\n8"), QVector3D()));
+    view->updateGL();
+    QCOMPARE(view->labelLayout.labels.size(), 1);
+    const QPoint onLabel(66, view->labelLayout.labels[0].box.bottom() - 6);
+    QVERIFY(onLabel.y() > 105);
+    currentPoints() = {planePoint(onLabel - QPoint(6, 0))};
     QSignalSpy added(view, &GLWidget::pointAdded);
     QSignalSpy selected(view, &GLWidget::annotationSelected);
     QSignalSpy dragged(view, &GLWidget::pointsDragged);
 
-    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(66, 110));
+    QTest::mousePress(view, Qt::LeftButton, {}, onLabel);
     QCOMPARE(view->selectedAnnotation, 0);
     QCOMPARE(selected.count(), 1);
     QCOMPARE(view->draggedPoint, 0);
-    QVERIFY(closeTo(currentPoints().value(0), planePoint(QPoint(66, 110))));
+    QVERIFY(closeTo(currentPoints().value(0), planePoint(onLabel)));
     QTest::mouseMove(view, QPoint(80, 120));
     QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(80, 120));
     QCOMPARE(currentPoints().size(), 1);

@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 #include "mesh/mesh.h"
 #include "meshfixtures.h"
+#include "points/annotationcolor.h"
 #include "points/pointsetlist.h"
 #include "pointsetfixtures.h"
 #include "scene/labelgeometry.h"
@@ -32,10 +33,12 @@ bool near(QRgb pixel, const QColor &expected, int tolerance = 3)
            qAbs(qBlue(pixel) - expected.blue()) <= tolerance;
 }
 
-// The translucent red of a leader line over the grey background of the picture tests.
-bool isLeaderRed(QRgb pixel)
+// The translucent green of a green set's leader line over the grey background of the picture
+// tests.
+bool isLeaderGreen(QRgb pixel)
 {
-    return qRed(pixel) > 150 && qRed(pixel) - qGreen(pixel) > 60 && qRed(pixel) - qBlue(pixel) > 60;
+    return qGreen(pixel) > 150 && qGreen(pixel) - qRed(pixel) > 60 &&
+           qGreen(pixel) - qBlue(pixel) > 60;
 }
 
 bool anyPixelAround(const QImage &image, const QPoint &centre, bool (*test)(QRgb))
@@ -80,7 +83,7 @@ private slots:
 
     void undoRedoRoundTrip_data();
     void undoRedoRoundTrip();
-    void editMenuBetweenFileAndTools();
+    void editAndViewMenusBetweenFileAndTools();
     void shortcutsUndoAndRedo();
     void openingAnotherMeshClearsHistory();
     void undoEndsADragUnderWay();
@@ -210,19 +213,22 @@ void TestPointCommands::measurementAsksAndStores_data()
         return QStringLiteral("information | window | %1 | %2 |  | %3").arg(title, text, yesNo);
     };
     const auto text = [](const char *initial) {
-        return QStringLiteral("getText | window | Annotation | Please enter annotation text | %1 "
-                              "| 0")
+        return QStringLiteral("getMultiLineText | window | Annotation | Please enter annotation "
+                              "text | %1 | 0")
             .arg(initial);
     };
-    const QString color = QStringLiteral("getColor | none |  |  | #ffffff | 0");
+    // One that stands out on the white artefact.
+    const QString color =
+        QStringLiteral("getColor | none |  |  | %1 | 0").arg(contrastingColor(Qt::white).name());
 
     QTest::newRow("annotation") << "pushButton_note" << QList<QVector3D>{{1, 2, 3}}
                                 << QStringList{text(""), color} << int(PointCloud::Annotation)
                                 << QList<QVector3D>{{1, 2, 3}} << "Undo Add annotation";
     QTest::newRow("distance")
         << "pushButton_distance" << rightTriangle
-        << QStringList{result("Measured length", "Length: 70 mm. Generate an annotation for this?"),
-                       text("Length: 70 mm"), color}
+        << QStringList{result("Measured length",
+                              "Length: 70 mm (30 + 40). Generate an annotation for this?"),
+                       text("Length: 70 mm (30 + 40)"), color}
         << int(PointCloud::Distance) << rightTriangle << "Undo Measure distance";
     QTest::newRow("angle") << "pushButton_angle" << rightTriangle
                            << QStringList{result("Measured angle",
@@ -276,13 +282,13 @@ void TestPointCommands::measurementsInTheScansUnit_data()
     QTest::addColumn<QString>("shown"); // in the result and as the label's first text
     QTest::newRow("length in metres") << "metres"
                                       << "pushButton_distance"
-                                      << "Length: 70 mm";
+                                      << "Length: 70 mm (30 + 40)";
     QTest::newRow("area in metres") << "metres"
                                     << "pushButton_area"
                                     << "Area: 6 square centimeters";
     QTest::newRow("length, unit unknown") << "unknown"
                                           << "pushButton_distance"
-                                          << "Length: 0.07 units";
+                                          << "Length: 0.07 units (0.03 + 0.04)";
     QTest::newRow("area, unit unknown") << "unknown"
                                         << "pushButton_area"
                                         << "Area: 0.0006 square units";
@@ -372,8 +378,9 @@ void TestPointCommands::answeringNoKeepsThePointsForAnotherCommand()
     click(QStringLiteral("pushButton_angle"));
     click(QStringLiteral("pushButton_distance"));
 
-    QCOMPARE(dialogs->asked[1].text, QStringLiteral("Length: 70 mm. Generate an annotation for "
-                                                    "this?"));
+    QCOMPARE(dialogs->asked[1].text,
+             QStringLiteral("Length: 70 mm (30 + 40). Generate an annotation "
+                            "for this?"));
     QCOMPARE(mesh.pointClouds.size(), 2);
     QCOMPARE(mesh.pointClouds[0].points, rightTriangle);
     QCOMPARE(mesh.pointClouds[0].typeId, int(PointCloud::Distance));
@@ -591,7 +598,7 @@ void TestPointCommands::undoRedoRoundTrip()
     QVERIFY(!action("actionRedo")->isEnabled());
 }
 
-void TestPointCommands::editMenuBetweenFileAndTools()
+void TestPointCommands::editAndViewMenusBetweenFileAndTools()
 {
     QStringList menus;
     for (const QAction *entry : window->menuBar()->actions())
@@ -751,15 +758,18 @@ void TestPointCommands::storedMeasurementIsDrawn()
                  qPrintable(QStringLiteral("%1, %2").arg(pixel(point).x()).arg(pixel(point).y())));
     QVERIFY(near(image.pixel(pixel(QVector3D(20, 40, 0))), QColor(128, 128, 128)));
 
-    QVERIFY(near(image.pixel(20, 100), QColor(88, 88, 88))); // the translucent box
+    QCOMPARE(view->labelLayout.labels.size(), 1);
+    const PlacedLabel &label = view->labelLayout.labels.first();
+    QVERIFY(near(image.pixel(label.box.bottomLeft() + QPoint(10, -2)), QColor(88, 88, 88)));
     bool text = false;
-    for (int x = 10; x < 130 && !text; ++x)
-        for (int y = 10; y < 30 && !text; ++y)
+    for (int x = label.text.left(); x < label.text.right() && !text; ++x)
+        for (int y = label.text.top(); y < label.text.bottom() && !text; ++y)
             text = qGray(image.pixel(x, y)) > 200;
     QVERIFY(text);
-    const QPoint start = leaderLineStart(0), end = pixel(anchor);
-    QVERIFY(anyPixelAround(image, start + (end - start) * 0.3, isLeaderRed));
-    QVERIFY(anyPixelAround(image, start + (end - start) * 0.5, isLeaderRed));
+    const QPoint start = label.leaderStart, end = pixel(anchor);
+    QCOMPARE(label.anchor, end);
+    QVERIFY(anyPixelAround(image, start + (end - start) * 0.3, isLeaderGreen));
+    QVERIFY(anyPixelAround(image, start + (end - start) * 0.5, isLeaderGreen));
 }
 
 // Clicks near points of a cloud pick the points themselves, which the distance then measures.

@@ -2,6 +2,7 @@
 
 #include "mesh/picking/surfacepicker.h"
 #include "scene/camera.h"
+#include "scene/labellayout.h"
 #include "scene/light.h"
 #include "view/gpumaterials.h"
 
@@ -140,6 +141,12 @@ public:
     // into fresh pages: frames draw the positions, normals and indices from the lists themselves,
     // shared with the mesh at each upload. Set by the first frame on a CPU renderer.
     bool drawsFromLists = false;
+    // The labels as the last frame placed them, where a click selects them; none while point sets
+    // are not shown.
+    LabelLayout labelLayout;
+    // For each stored set of the last frame, whether the surface hides its anchor: such sets and
+    // their labels are drawn dimmed.
+    QList<bool> farSideSets;
 
 public slots:
     void setZoomLevel(double level, bool relative);
@@ -164,6 +171,8 @@ signals:
     // Textures of the mesh just uploaded were too large for the GL implementation; one warning
     // for each.
     void texturesScaledDown(const QStringList &warnings);
+    // A drag moved a point of the current set, and the view shows it there.
+    void pointMoved();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -232,6 +241,11 @@ private:
     void drawTriangles(qsizetype first, qsizetype count);
     // Whether the mesh is drawn with its materials' colours and textures.
     bool drawsMaterials() const;
+    // Which stored sets have their anchors on the far side of the surface in a frame of `size`
+    // pixels seen through `projection`, as a ray cast from the eye finds them; at most a few
+    // hundred are tested in a frame.
+    void findFarSideSets(const QMatrix4x4 &projection, const QSize &size);
+    bool hiddenBySurface(const QVector3D &point, const QMatrix4x4 &projection, const QSize &size);
     void paintPointSets(double overlayScale);
     void paintOverlay(const FrameTarget &target, const QMatrix4x4 &imageProjection);
 

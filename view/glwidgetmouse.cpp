@@ -6,7 +6,7 @@
 #include "mesh/picking/cloudpick.h"
 #include "mesh/picking/matrix4d.h"
 #include "scene/camera.h"
-#include "scene/labelgeometry.h"
+#include "scene/labellayout.h"
 #include "scene/navigation.h"
 #include "scene/pointgrab.h"
 #include "scene/windowprojection.h"
@@ -31,11 +31,12 @@ void GLWidget::mouseMoveEvent(QMouseEvent *event)
     const QPoint position = event->position().toPoint();
     const QPoint drag = position - lastMousePosition;
     bool changed = false;
+    bool moved = false;
     if (event->buttons() & Qt::LeftButton) {
         // Over the background the point stays where it was.
         if (draggedPoint >= 0) {
             if (const std::optional<QVector3D> surface = meshPointUnder(position))
-                changed = movePoint(draggedPoint, *surface);
+                changed = moved = movePoint(draggedPoint, *surface);
         }
     } else if ((event->buttons() & Qt::RightButton) && !shiftPressed) {
         const CameraAngles angles = orbited({camHorizontalRotation, camVerticalRotation}, drag);
@@ -51,6 +52,8 @@ void GLWidget::mouseMoveEvent(QMouseEvent *event)
     event->accept();
     if (changed)
         updateGL();
+    if (moved)
+        emit pointMoved();
 }
 
 void GLWidget::mouseReleaseEvent(QMouseEvent *event)
@@ -120,8 +123,9 @@ bool GLWidget::pressLeftButton(const QPoint &position)
         return false;
 
     bool handled = false;
-    const int label = labelAt(position, int(sets.size()) - 1);
-    if (label >= 0) {
+    // The last frame's labels; the sets may have changed since.
+    const int label = labelAt(labelLayout, position);
+    if (label >= 0 && label < int(sets.size()) - 1) {
         selectedAnnotation = label;
         handled = true;
         emit annotationSelected();

@@ -2,9 +2,12 @@
 #include "view/glwidget.h"
 
 #include "mesh/mesh.h"
+#include "mesh/picking/matrix4d.h"
 #include "points/measurement.h"
+#include "points/pointsetlist.h"
 #include "scene/camera.h"
 #include "scene/indexslices.h"
+#include "scene/windowprojection.h"
 #include "view/labeloverlay.h"
 #include "view/scalebaroverlay.h"
 
@@ -84,8 +87,13 @@ void GLWidget::paintFrame(const FrameTarget &target)
         paintUnlitMesh();
     }
 
-    if (paintAnnotations)
+    if (paintAnnotations) {
+        findFarSideSets(imageProjection, target.imageSize);
         paintPointSets(target.overlayScale);
+    } else {
+        labelLayout = LabelLayout();
+        farSideSets.clear();
+    }
     paintOverlay(target, imageProjection);
 }
 
@@ -253,6 +261,49 @@ void GLWidget::drawTriangles(qsizetype first, qsizetype count)
     }
 }
 
+void GLWidget::findFarSideSets(const QMatrix4x4 &projection, const QSize &size)
+{
+    // Without the triangle index every test visits every triangle.
+    constexpr qsizetype maxTests = 256;
+    constexpr qsizetype maxTrianglesWithoutIndex = 20000;
+    const qsizetype stored = std::max<qsizetype>(mesh.pointClouds.size() - 1, 0);
+    farSideSets = QList<bool>(stored, false);
+    if (!surfacePicker.hasIndex(mesh) && mesh.triangleCount() > maxTrianglesWithoutIndex)
+        return;
+    qsizetype tests = 0;
+    const auto test = [&](qsizetype i) {
+        const std::optional<QVector3D> anchor = anchorPoint(mesh.pointClouds[i]);
+        if (anchor && tests++ < maxTests)
+            farSideSets[i] = hiddenBySurface(*anchor, projection, size);
+    };
+    if (selectedAnnotation >= 0 && selectedAnnotation < stored)
+        test(selectedAnnotation);
+    for (qsizetype i = 0; i < stored && tests < maxTests; ++i) {
+        if (i != selectedAnnotation)
+            test(i);
+    }
+}
+
+bool GLWidget::hiddenBySurface(const QVector3D &point, const QMatrix4x4 &projection,
+                               const QSize &size)
+{
+    const std::optional<QPointF> position =
+        windowPosition(projection * viewMatrix * artefactMatrix, point, size);
+    if (!position || !QRectF(QPointF(), QSizeF(size)).contains(*position))
+        return false;
+    const std::optional<Ray> ray = windowRay(projection, viewMatrix, *position, size);
+    if (!ray)
+        return false;
+    const std::optional<SurfaceHit> hit = surfacePicker.pick(mesh, *ray, artefactMatrix);
+    if (!hit)
+        return false;
+    // The point lies on the surface itself, where rounding puts the hit a little before or after
+    // it: only a surface clearly nearer hides it.
+    const double along =
+        dot(Matrix4d(artefactMatrix).mapPoint(Vec3d(point)) - ray->origin, ray->direction);
+    return hit->t < along * (1 - 1e-3);
+}
+
 void GLWidget::paintPointSets(double overlayScale)
 {
     // Over the mesh even where the surface hides them, and see-through.
@@ -264,7 +315,8 @@ void GLWidget::paintPointSets(double overlayScale)
     QOpenGLShaderProgram &program = *singleColorProgram;
     program.bind();
     program.setUniformValue("mvpMatrix", modelViewProjection());
-    for (const PointCloud &set : std::as_const(mesh.pointClouds)) {
+    for (qsizetype i = 0; i < mesh.pointClouds.size(); ++i) {
+        const PointCloud &set = mesh.pointClouds[i];
         GLenum primitive;
         switch (set.typeId) {
         case PointCloud::Annotation:
@@ -284,9 +336,11 @@ void GLWidget::paintPointSets(double overlayScale)
         }
         if (set.points.isEmpty())
             continue;
+        // Sets behind the surface show through it, fainter.
+        const float alpha = farSideSets.value(i) ? 0.2f : 0.6f;
         program.setUniformValue("color",
                                 QVector4D(float(set.color.redF()), float(set.color.greenF()),
-                                          float(set.color.blueF()), 0.6f));
+                                          float(set.color.blueF()), alpha));
         program.setAttributeArray("vertex", set.points.constData());
         program.enableAttributeArray("vertex");
         if (primitive == GL_TRIANGLES) {
@@ -320,10 +374,14 @@ void GLWidget::paintOverlay(const FrameTarget &target, const QMatrix4x4 &imagePr
         const double scale = target.overlayScale;
         painter.save();
         painter.scale(scale, scale);
-        paintLabels(painter, mesh.pointClouds, selectedAnnotation,
-                    imageProjection * viewMatrix * artefactMatrix,
-                    (QSizeF(target.imageSize) / scale).toSize());
+        const LabelLayout layout = labelLayoutFor(painter, mesh.pointClouds, selectedAnnotation,
+                                                  imageProjection * viewMatrix * artefactMatrix,
+                                                  (QSizeF(target.imageSize) / scale).toSize());
+        paintLabels(painter, mesh.pointClouds, layout, selectedAnnotation, farSideSets);
         painter.restore();
+        // Clicks select the labels of the window's own frames.
+        if (target.tile == rect() && target.imageSize == size())
+            labelLayout = layout;
     }
     if (scaleBarShown) {
         const double perUnit =

@@ -1,4 +1,4 @@
-// The label column and where points show on screen.
+// What a label shows of its text and where points show on screen.
 #include "scene/camera.h"
 #include "scene/labelgeometry.h"
 
@@ -11,24 +11,12 @@ class TestLabelGeometry : public QObject
     Q_OBJECT
 
 private slots:
-    void labelGeometry();
     void shownText_data();
     void shownText();
-    void labelAt_data();
-    void labelAt();
     void screenPoint_data();
     void screenPoint();
     void screenPointNearCameraPlane();
 };
-
-void TestLabelGeometry::labelGeometry()
-{
-    QCOMPARE(labelBoxRect(0), QRect(5, 5, 130, 130));
-    QCOMPARE(labelBoxRect(2), QRect(5, 275, 130, 130));
-    QCOMPARE(labelTextRect(1), QRect(10, 145, 120, 120));
-    QCOMPARE(leaderLineStart(0), QPoint(140, 40));
-    QCOMPARE(leaderLineStart(2), QPoint(140, 310));
-}
 
 void TestLabelGeometry::shownText_data()
 {
@@ -51,36 +39,6 @@ void TestLabelGeometry::shownText()
     QFETCH(QString, text);
     QFETCH(QString, shown);
     QCOMPARE(shownLabelText(text), shown);
-}
-
-void TestLabelGeometry::labelAt_data()
-{
-    QTest::addColumn<QPoint>("position");
-    QTest::addColumn<int>("labels");
-    QTest::addColumn<int>("label");
-    // One label reacts only on 4 < x < 136, 4 < y < 134.
-    QTest::newRow("top left") << QPoint(5, 5) << 1 << 0;
-    QTest::newRow("left of it") << QPoint(4, 50) << 1 << -1;
-    QTest::newRow("right edge") << QPoint(135, 50) << 1 << 0;
-    QTest::newRow("right of it") << QPoint(136, 50) << 1 << -1;
-    QTest::newRow("above it") << QPoint(50, 4) << 1 << -1;
-    QTest::newRow("bottom edge") << QPoint(50, 133) << 1 << 0;
-    QTest::newRow("below it") << QPoint(50, 134) << 1 << -1;
-    // The third of three spans 274 < y < 404.
-    QTest::newRow("third, top") << QPoint(50, 275) << 3 << 2;
-    QTest::newRow("above the third") << QPoint(50, 274) << 3 << -1;
-    QTest::newRow("third, bottom") << QPoint(50, 403) << 3 << 2;
-    QTest::newRow("below the third") << QPoint(50, 404) << 3 << -1;
-    QTest::newRow("where a third would be") << QPoint(50, 300) << 2 << -1;
-    QTest::newRow("no labels") << QPoint(50, 50) << 0 << -1;
-}
-
-void TestLabelGeometry::labelAt()
-{
-    QFETCH(QPoint, position);
-    QFETCH(int, labels);
-    QFETCH(int, label);
-    QCOMPARE(::labelAt(position, labels), label);
 }
 
 void TestLabelGeometry::screenPoint_data()
