@@ -24,6 +24,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -171,6 +172,10 @@ void MainWindow::showOpenedMesh(const QString &fileName, bool atStartUp)
     initialise();
     glWidget->initialise();
     showEnhancementControls();
+    // A textured scan is seen in its texture, unless its settings (read below) say otherwise.
+    ui->checkBox_vertexColors->setChecked(
+        std::any_of(mesh.materials.cbegin(), mesh.materials.cend(),
+                    [](const MeshMaterial &material) { return material.hasTexture(); }));
     basePath = basePathOf(fileName);
     meshFileName = QFileInfo(fileName).fileName();
     meshPath = fileName;

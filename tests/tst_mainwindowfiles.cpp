@@ -146,6 +146,7 @@ private slots:
     void meshOnTheCommandLine_data();
     void meshOnTheCommandLine();
     void pointCloudOpens();
+    void texturedScanOpensInItsTexture();
     void joinStlCornersThroughTheMenu();
 
     void saveQuestion_data();
@@ -753,6 +754,33 @@ void TestMainWindowFiles::pointCloudOpens()
     QCOMPARE(child<QLabel>(window, "label_infoTriangle_2")->text(), QStringLiteral("4"));
     QCOMPARE(window.statusBar()->currentMessage(), QString());
     QVERIFY(child<QComboBox>(window, "comboBox_enhance")->isEnabled());
+}
+
+// A textured scan shows its texture at once; a saved choice against it holds at the next Open,
+// and an untextured scan opens in the artefact colour as before.
+void TestMainWindowFiles::texturedScanOpensInItsTexture()
+{
+    QImage texture(4, 4, QImage::Format_RGB32);
+    texture.fill(Qt::darkGreen);
+    QVERIFY(texture.save(dir->filePath(QStringLiteral("skin.png"))));
+    writeFile(dir->filePath(QStringLiteral("tile.mtl")), "newmtl skin\nmap_Kd skin.png\n");
+    const QString scan = dir->filePath(QStringLiteral("tile.obj"));
+    writeFile(scan, "mtllib tile.mtl\nv 0 0 0\nv 10 0 0\nv 0 10 0\nvt 0 0\nvt 1 0\nvt 0 1\n"
+                    "usemtl skin\nf 1/1 2/2 3/3\n");
+    MainWindow &window = makeWindow();
+    auto *vertexColors = child<QCheckBox>(window, "checkBox_vertexColors");
+
+    open(window, scan);
+    QVERIFY(vertexColors->isChecked());
+    QVERIFY(window.glWidget->vertexColors);
+    QVERIFY(!window.isWindowModified());
+
+    vertexColors->setChecked(false);
+    child<QAction>(window, "actionSave")->trigger();
+    open(window, writeMesh(QStringLiteral("bust.ply"), tetrahedron));
+    QVERIFY(!vertexColors->isChecked());
+    open(window, scan);
+    QVERIFY(!vertexColors->isChecked());
 }
 
 // Off at first; checked, it joins the corners of the STL files opened from then on, and the next
