@@ -562,10 +562,11 @@ void TestAppearancePanel::imageAtAScale()
     w.child<QAction>("actionScaleBar")->setChecked(false);
     QTemporaryDir directory;
     bool offered = true;
-    w.dialogs.fill = [&offered](QDialog &dialog) {
+    const auto noteOffered = [&offered](QDialog &dialog) {
         offered =
             dialog.findChild<QRadioButton *>(QStringLiteral("radioButton_imageScale"))->isEnabled();
     };
+    w.dialogs.fill = noteOffered;
     w.dialogs.answers = {QVariant()};
     w.child<QAction>("actionSaveImage")->trigger();
     QVERIFY(!offered);
@@ -574,8 +575,7 @@ void TestAppearancePanel::imageAtAScale()
     w.frame();
     const QString file = directory.filePath(QStringLiteral("scaled"));
     w.dialogs.fill = [&](QDialog &dialog) {
-        offered =
-            dialog.findChild<QRadioButton *>(QStringLiteral("radioButton_imageScale"))->isEnabled();
+        noteOffered(dialog);
         dialog.findChild<QRadioButton *>(QStringLiteral("radioButton_imageScale"))->click();
         dialog.findChild<QComboBox *>(QStringLiteral("comboBox_imageScale"))->setCurrentText(scale);
         dialog.findChild<QSpinBox *>(QStringLiteral("spinBox_imageDpi"))->setValue(dotsPerInch);
@@ -598,10 +598,7 @@ void TestAppearancePanel::imageAtAScale()
     QVERIFY(stated && qAbs(*stated - dotsPerInch) < 0.01);
 
     w.child<QComboBox>("comboBox_unit")->setCurrentText(QStringLiteral("unknown"));
-    w.dialogs.fill = [&offered](QDialog &dialog) {
-        offered =
-            dialog.findChild<QRadioButton *>(QStringLiteral("radioButton_imageScale"))->isEnabled();
-    };
+    w.dialogs.fill = noteOffered;
     w.dialogs.answers = {QVariant()};
     w.child<QAction>("actionSaveImage")->trigger();
     QVERIFY(!offered);
