@@ -5,6 +5,7 @@
 
 #include "app/mainwindow.h"
 #include "bench/meshbenchmarkarguments.h"
+#include "bench/offscreenview.h"
 #include "bench/processstats.h"
 #include "mesh/mesh.h"
 #include "mesh/parallel.h"
@@ -78,12 +79,8 @@ void readInputs(const Mesh &mesh)
 std::optional<std::pair<double, double>> uploadSeconds(Mesh &mesh, int runs)
 {
     GLWidget view(mesh);
-    view.setAttribute(Qt::WA_DontShowOnScreen);
-    view.resize(64, 64);
-    view.show();
-    view.grabFramebuffer();
-    if (!view.glProblem().isEmpty()) {
-        std::printf("uploads not measured: %s\n", qPrintable(view.glProblem()));
+    if (const QString problem = showOffScreen(view, {64, 64}); !problem.isEmpty()) {
+        std::printf("uploads not measured: %s\n", qPrintable(problem));
         return std::nullopt;
     }
     const auto finished = [&view](void (GLWidget::*upload)()) {

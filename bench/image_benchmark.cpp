@@ -3,6 +3,7 @@
 // and as BMP. In process, the mesh read and uploaded before. Needs a display.
 
 #include "bench/meshbenchmarkarguments.h"
+#include "bench/offscreenview.h"
 #include "bench/processstats.h"
 #include "files/imagefile.h"
 #include "files/meshfile.h"
@@ -53,13 +54,9 @@ int main(int argc, char *argv[])
         return 1;
 
     GLWidget view(mesh);
-    view.setAttribute(Qt::WA_DontShowOnScreen);
-    view.resize(800, 600);
     view.artefactMatrix = centringMatrix(mesh);
-    view.show();
-    view.grabFramebuffer(); // the first frame creates the context and uploads the buffers
-    if (!view.glProblem().isEmpty()) {
-        std::fprintf(stderr, "image-benchmark: %s\n", qPrintable(view.glProblem()));
+    if (const QString problem = showOffScreen(view, {800, 600}); !problem.isEmpty()) {
+        std::fprintf(stderr, "image-benchmark: %s\n", qPrintable(problem));
         return 1;
     }
     view.camDistanceToOrigin = fittingDistance(

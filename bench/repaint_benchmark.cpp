@@ -2,6 +2,7 @@
 // process, with the frame finished by the OpenGL implementation. Needs a display.
 
 #include "bench/meshbenchmarkarguments.h"
+#include "bench/offscreenview.h"
 #include "bench/processstats.h"
 #include "files/meshfile.h"
 #include "mesh/mesh.h"
@@ -33,13 +34,9 @@ int main(int argc, char *argv[])
         return 1;
 
     GLWidget view(mesh);
-    view.setAttribute(Qt::WA_DontShowOnScreen);
-    view.resize(1024, 768);
     view.artefactMatrix = centringMatrix(mesh);
-    view.show();
-    view.grabFramebuffer(); // the first frame creates the context and uploads the buffers
-    if (!view.glProblem().isEmpty()) {
-        std::fprintf(stderr, "repaint-benchmark: %s\n", qPrintable(view.glProblem()));
+    if (const QString problem = showOffScreen(view, {1024, 768}); !problem.isEmpty()) {
+        std::fprintf(stderr, "repaint-benchmark: %s\n", qPrintable(problem));
         return 1;
     }
 
