@@ -34,7 +34,9 @@ void GLWidget::fillColorBuffer()
 
 void GLWidget::noteMovement()
 {
-    standInFrames.moved();
+    // A mesh without a stand-in draws as it did, without a repaint after the pause.
+    if (mesh.triangleCount() > standInBudget)
+        standInFrames.moved();
 }
 
 void GLWidget::recreateBuffer(QOpenGLBuffer &buffer, const void *contents, qsizetype bytes)

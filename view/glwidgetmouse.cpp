@@ -51,7 +51,7 @@ void GLWidget::mouseMoveEvent(QMouseEvent *event)
     lastMousePosition = position;
     event->accept();
     if (changed && draggedPoint < 0)
-        standInFrames.moved();
+        noteMovement();
     if (changed)
         updateGL();
     if (moved)
@@ -77,7 +77,7 @@ void GLWidget::wheelEvent(QWheelEvent *event)
     if (factor == 1)
         return;
     camDistanceToOrigin *= factor;
-    standInFrames.moved();
+    noteMovement();
     updateGL();
 }
 
