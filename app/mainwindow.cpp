@@ -36,6 +36,7 @@ MainWindow::MainWindow(Mesh &shownMesh, const QString &meshFile, QWidget *parent
     setUpUnitChooser();
     setUpReadOptions();
     setUpPointSize();
+    setUpEnhancement();
     setUpLightingTools();
     setUpSaveImage();
     connect(glWidget, &GLWidget::glWidgetInitialised, this, &MainWindow::updateLightComboBox);

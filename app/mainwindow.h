@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+class EnhancementWorker;
 class GLWidget;
 class Mesh;
 class MeasurementDock;
@@ -196,7 +197,9 @@ private:
     QCheckBox *followBox = nullptr;             // owned by the Lights box
     RakingLightTool *rakingLightTool = nullptr; // made when first asked for; a child
     void showParameterSliders();
+    void setUpEnhancement();
     void showEnhancement();
+    EnhancementWorker *enhancement = nullptr; // a child
     // The enhancement controls show the view's mode and parameters, without recomputing.
     void showEnhancementControls();
 

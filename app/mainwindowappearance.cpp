@@ -1,4 +1,5 @@
 // Colours, the display switches, the Visual Enhancements, the screenshot and "Save image...".
+#include "app/enhancementworker.h"
 #include "app/imageexport.h"
 #include "app/mainwindow.h"
 #include "app/panelinput.h"
@@ -137,13 +138,21 @@ void MainWindow::on_actionBackground_triggered()
     glWidget->updateGL();
 }
 
+void MainWindow::setUpEnhancement()
+{
+    enhancement = new EnhancementWorker(mesh, this);
+    enhancement->setObjectName(QStringLiteral("enhancementWorker"));
+    connect(enhancement, &EnhancementWorker::enhanced, this, [this] {
+        glWidget->fillColorBuffer();
+        glWidget->updateGL();
+    });
+}
+
 void MainWindow::showEnhancement()
 {
     const GLWidget::EnhancementParameters &parameters = currentParameters(*glWidget);
-    mesh.enhance(glWidget->enhancementMode, parameters.strength, parameters.smooth);
+    enhancement->request(glWidget->enhancementMode, parameters.strength, parameters.smooth);
     updateParamLineEdits();
-    glWidget->fillColorBuffer();
-    glWidget->updateGL();
 }
 
 void MainWindow::showParameterSliders()
@@ -183,12 +192,14 @@ void MainWindow::on_comboBox_enhance_currentIndexChanged(int index)
 void MainWindow::on_horizontalSlider_param1_valueChanged(int value)
 {
     currentParameters(*glWidget).strength = value;
+    glWidget->noteMovement();
     showEnhancement();
 }
 
 void MainWindow::on_horizontalSlider_param2_valueChanged(int value)
 {
     currentParameters(*glWidget).smooth = value;
+    glWidget->noteMovement();
     showEnhancement();
 }
 

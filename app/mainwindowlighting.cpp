@@ -147,23 +147,27 @@ void MainWindow::on_checkBox_lightVisible_toggled(bool checked)
 void MainWindow::on_slider_lightIntensity_valueChanged(int value)
 {
     selectedLight().intensity = value;
+    glWidget->noteMovement();
     glWidget->updateGL();
 }
 
 void MainWindow::on_slider_lightDistance_valueChanged(int value)
 {
     selectedLight().distanceToOrigin = float(value);
+    glWidget->noteMovement();
     glWidget->updateGL();
 }
 
 void MainWindow::on_slider_lightHRotation_valueChanged(int value)
 {
     selectedLight().hRotation = float(value);
+    glWidget->noteMovement();
     glWidget->updateGL();
 }
 
 void MainWindow::on_slider_lightVRotation_valueChanged(int value)
 {
     selectedLight().vRotation = float(-value);
+    glWidget->noteMovement();
     glWidget->updateGL();
 }

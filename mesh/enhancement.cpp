@@ -310,3 +310,17 @@ void Mesh::enhance(int mode, int strength, int smooth)
     spreadOverSeams(factors);
     enhancementFactors = std::move(factors);
 }
+
+bool Mesh::takeEnhancement(Mesh &copy)
+{
+    if (copy.geometryGeneration != geometryGeneration ||
+        copy.vertices.constData() != vertices.constData() ||
+        copy.indices.constData() != indices.constData() ||
+        copy.enhancementFactors.size() != vertices.size())
+        return false;
+    enhancementFactors = std::exchange(copy.enhancementFactors, {});
+    enhancedFrom = copy.enhancedFrom;
+    if (!neighbours.isBuiltFor(vertices.size()) && copy.neighbours.isBuiltFor(vertices.size()))
+        neighbours = std::move(copy.neighbours);
+    return true;
+}

@@ -88,6 +88,9 @@ public:
     // Modes: 0 none, 1 dark edges, 2 bright edges, 3 dark valleys; any other acts as 0. A call
     // with the inputs of the last one on the same geometry changes nothing and returns at once.
     void enhance(int mode, int strength, int smooth);
+    // Takes the enhancement factors that a copy of this mesh computed (on another thread, say),
+    // with the neighbour lists it built, if the geometry is still the copy's; false otherwise.
+    bool takeEnhancement(Mesh &copy);
 
 private:
     struct EnhancementInputs

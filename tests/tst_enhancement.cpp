@@ -139,6 +139,7 @@ private slots:
     void matchesReferenceOnRandomMeshes_data();
     void matchesReferenceOnRandomMeshes();
     void repeatedAndChangedInputsMatchReference();
+    void takesTheEnhancementOfACopyOfItsGeometryOnly();
 };
 
 void TestEnhancement::flatSurfaceIsUnchanged_data()
@@ -360,6 +361,29 @@ void TestEnhancement::repeatedAndChangedInputsMatchReference()
         QVERIFY(sameBits(mesh.enhancementFactors,
                          referenceEnhancement(mesh, call.mode, call.strength, call.smooth)));
     }
+}
+
+// Factors computed on a copy (as on a worker thread) come back with the neighbour lists, unless
+// the geometry changed meanwhile; afterwards the same inputs recompute nothing.
+void TestEnhancement::takesTheEnhancementOfACopyOfItsGeometryOnly()
+{
+    Mesh mesh;
+    mesh.setGeometry(randomTerrain(7, 12));
+    Mesh copy = mesh;
+    copy.enhance(3, 40, 2);
+    Mesh stale = mesh;
+    stale.enhance(1, 25, 2);
+    QVERIFY(mesh.takeEnhancement(copy));
+    QVERIFY(sameBits(mesh.enhancementFactors, referenceEnhancement(mesh, 3, 40, 2)));
+    QVERIFY(mesh.neighbours.isBuiltFor(mesh.vertices.size()));
+    const float *taken = mesh.enhancementFactors.constData();
+    mesh.enhance(3, 40, 2);
+    QCOMPARE(mesh.enhancementFactors.constData(), taken);
+
+    mesh.setGeometry(randomTerrain(7, 12));
+    const QList<float> fresh = mesh.enhancementFactors;
+    QVERIFY(!mesh.takeEnhancement(stale));
+    QCOMPARE(mesh.enhancementFactors, fresh);
 }
 
 QTEST_GUILESS_MAIN(TestEnhancement)

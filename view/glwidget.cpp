@@ -32,6 +32,7 @@ GLWidget::GLWidget(Mesh &shownMesh, QWidget *parent)
     , problem(tr("no OpenGL context has been made for the view yet"))
 {
     setFormat(surfaceFormat());
+    connect(&standInFrames, &StandInFrames::settled, this, qOverload<>(&QWidget::update));
     mesh.buildLightMarker();
     initialise();
 }
@@ -77,6 +78,11 @@ void GLWidget::initialise()
     lights = defaultLights();
     // A new mesh comes with a call here: its triangle index is built while the view starts.
     surfacePicker.prepare(mesh);
+    // The stand-in of the last mesh goes, its build stopped; the new one's starts after its first
+    // frame, which it would slow down.
+    standIns = std::make_unique<StandInBuilder>(standInBudget);
+    uploadedStandIn = nullptr;
+    standInFrames.end();
     emit glWidgetInitialised();
 }
 
@@ -239,9 +245,11 @@ void GLWidget::releaseGL()
     if (!context())
         return;
     makeCurrent();
+    meshBuffers.release();
+    standInBuffers.release();
+    uploadedStandIn = nullptr;
     for (QOpenGLBuffer *buffer :
-         {&vertexBuffer, &colorBuffer, &normalBuffer, &indexBuffer, &texCoordBuffer,
-          &markerVertexBuffer, &markerOnColorBuffer, &markerOffColorBuffer})
+         {&texCoordBuffer, &markerVertexBuffer, &markerOnColorBuffer, &markerOffColorBuffer})
         buffer->destroy();
     gpuMaterials.release(*this);
     uploadedMaterialRanges = {};
@@ -249,10 +257,6 @@ void GLWidget::releaseGL()
     for (auto *program : {&lightingProgram, &coloringProgram, &singleColorProgram,
                           &texturedLightingProgram, &texturedColoringProgram})
         program->reset();
-    uploadedIndexCount = 0;
-    uploadedVertices = {};
-    uploadedNormals = {};
-    uploadedIndices = {};
     uploadedMarkerVertexCount = 0;
     problem = tr("the view's OpenGL context is gone");
     doneCurrent();

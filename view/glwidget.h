@@ -1,10 +1,13 @@
 #pragma once
 
 #include "mesh/picking/surfacepicker.h"
+#include "mesh/standin/standinbuilder.h"
 #include "scene/camera.h"
 #include "scene/labellayout.h"
 #include "scene/light.h"
 #include "view/gpumaterials.h"
+#include "view/standinframes.h"
+#include "view/surfacebuffers.h"
 
 #include <QImage>
 #include <QList>
@@ -65,6 +68,11 @@ public:
     // Empty once the first frame found OpenGL 3.0 and built its shader programs; otherwise one
     // line saying what is missing. The view then paints nothing but a cleared frame.
     QString glProblem() const;
+    // Triangles of the mesh or of its stand-in that the last frame on screen drew.
+    qsizetype lastFrameTriangles() const { return frameTriangles; }
+    // Meshes of more than `triangles` get a stand-in, built after their first frame; takes
+    // effect with the next mesh (initialise()).
+    void setStandInBudget(qsizetype triangles) { standInBudget = triangles; }
     // The camera as it stands now; frames draw with it (the fields of the last frame may lag).
     CameraPose camera() const;
     // The ball about the artefact's centre that holds it, in world coordinates.
@@ -124,16 +132,15 @@ public:
     // with the first mesh that has materials.
     std::optional<QOpenGLShaderProgram> texturedLightingProgram;
     std::optional<QOpenGLShaderProgram> texturedColoringProgram;
-    QOpenGLBuffer vertexBuffer;
-    QOpenGLBuffer colorBuffer;
-    QOpenGLBuffer normalBuffer;
-    QOpenGLBuffer indexBuffer{QOpenGLBuffer::IndexBuffer};
+    SurfaceBuffers meshBuffers;
     QOpenGLBuffer texCoordBuffer; // two floats per vertex; none without texture coordinates
     QOpenGLBuffer markerVertexBuffer;
     QOpenGLBuffer markerOnColorBuffer;
     QOpenGLBuffer markerOffColorBuffer;
     // Finds the surface under the mouse; builds its triangle index after every new mesh.
     SurfacePicker surfacePicker;
+    // Builds the simplified copy drawn while the view moves; made afresh for every new mesh.
+    std::unique_ptr<StandInBuilder> standIns;
     // Frames are drawn with four samples per pixel and resolved: set by the first frame where a
     // GPU draws, clear on a CPU renderer.
     bool multisampling = false;
@@ -161,6 +168,9 @@ public slots:
     // Uploads only the final colours, after a change of enhancement, artefact colour or vertex
     // colour switch; everything when the geometry changed since the last upload.
     void fillColorBuffer();
+    // A change that goes on, as a slider's: frames draw the stand-in, where there is one, until
+    // a short pause after the last call.
+    void noteMovement();
 
 signals:
     void annotationSelected();
@@ -210,8 +220,13 @@ private:
     void uploadMesh();
     void uploadColors();
     void uploadMaterials(); // texture coordinates, material colours and textures
-    void writeColors();     // into the bound colour buffer, which holds one colour per vertex
+    // Into the bound colour buffer, which holds one colour per vertex of `source`.
+    void writeColors(const Mesh &source);
     void uploadMarkers();
+    // The stand-in's buffers when this frame on screen is to draw it, uploaded once it is built
+    // and recoloured when its colours changed; null when the full mesh is drawn.
+    SurfaceBuffers *standInToDraw();
+    void uploadStandIn(const StandIn &standIn);
     void recreateBuffer(QOpenGLBuffer &buffer, const void *contents, qsizetype bytes);
     // Makes the list, or the buffer that holds it, the source of the program's attribute `name`.
     void sourceMeshAttribute(QOpenGLShaderProgram &program, const char *name, QOpenGLBuffer &buffer,
@@ -258,13 +273,15 @@ private:
     QString problem;
     bool dragMovedPoints = false; // since the left button went down
     std::unique_ptr<QOpenGLFramebufferObject> multisampleFramebuffer;
-    // What the mesh buffers hold: a frame draws these, whatever the mesh has become since.
-    qsizetype uploadedIndexCount = 0;
-    // With drawsFromLists, what a frame draws in place of the buffers (shared with the mesh while
-    // it keeps them).
-    QList<QVector3D> uploadedVertices;
-    QList<QVector3D> uploadedNormals;
-    QList<int> uploadedIndices;
+    // What the frame draws: meshBuffers, or standInBuffers while the view moves.
+    SurfaceBuffers *drawnSurface = &meshBuffers;
+    SurfaceBuffers standInBuffers;
+    const StandIn *uploadedStandIn = nullptr; // what standInBuffers hold, if anything
+    quint64 uploadedStandInGeneration = 0;
+    bool standInColorsStale = true;
+    qsizetype standInBudget = StandInBuilder::frameBudget;
+    StandInFrames standInFrames;
+    qsizetype frameTriangles = 0;
     qsizetype uploadedVertexCount = 0;
     quint64 uploadedGeometryGeneration = 0;
     int uploadedMarkerVertexCount = 0;

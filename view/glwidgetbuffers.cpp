@@ -21,13 +21,22 @@ void GLWidget::fillColorBuffer()
         return;
     makeCurrent();
     if (mesh.geometryGeneration != uploadedGeometryGeneration ||
-        mesh.vertices.size() != uploadedVertexCount || !colorBuffer.isCreated()) {
+        mesh.vertices.size() != uploadedVertexCount || !meshBuffers.colorBuffer.isCreated()) {
         uploadMesh();
     } else {
         // Same size as before: the buffer's storage takes the new colours in place.
-        colorBuffer.bind();
-        writeColors();
+        meshBuffers.colorBuffer.bind();
+        writeColors(mesh);
     }
+    standIns->recolour(mesh);
+    standInColorsStale = true;
+}
+
+void GLWidget::noteMovement()
+{
+    // A mesh without a stand-in draws as it did, without a repaint after the pause.
+    if (mesh.triangleCount() > standInBudget)
+        standInFrames.moved();
 }
 
 void GLWidget::recreateBuffer(QOpenGLBuffer &buffer, const void *contents, qsizetype bytes)
@@ -61,22 +70,23 @@ void GLWidget::uploadMesh()
     // all: at a hundred million triangles they would cost half the memory and the time to the
     // first frame.
     const bool copies = !drawsFromLists;
-    uploadedVertices = copies ? QList<QVector3D>() : mesh.vertices;
-    uploadedNormals = copies ? QList<QVector3D>() : mesh.normals;
-    uploadedIndices = copies ? QList<int>() : mesh.indices;
-    recreateBuffer(vertexBuffer, mesh.vertices.constData(),
+    meshBuffers.vertices = copies ? QList<QVector3D>() : mesh.vertices;
+    meshBuffers.normals = copies ? QList<QVector3D>() : mesh.normals;
+    meshBuffers.indices = copies ? QList<int>() : mesh.indices;
+    recreateBuffer(meshBuffers.vertexBuffer, mesh.vertices.constData(),
                    copies ? mesh.vertices.size() * qsizetype(sizeof(QVector3D)) : 0);
-    vertexBuffer.release();
+    meshBuffers.vertexBuffer.release();
     uploadColors();
-    recreateBuffer(normalBuffer, mesh.normals.constData(),
+    recreateBuffer(meshBuffers.normalBuffer, mesh.normals.constData(),
                    copies ? mesh.normals.size() * qsizetype(sizeof(QVector3D)) : 0);
-    normalBuffer.release();
-    recreateBuffer(indexBuffer, mesh.indices.constData(),
+    meshBuffers.normalBuffer.release();
+    recreateBuffer(meshBuffers.indexBuffer, mesh.indices.constData(),
                    copies ? mesh.indices.size() * qsizetype(sizeof(int)) : 0);
-    indexBuffer.release();
-    uploadedIndexCount = mesh.indices.size();
+    meshBuffers.indexBuffer.release();
+    meshBuffers.indexCount = mesh.indices.size();
     uploadedVertexCount = mesh.vertices.size();
     uploadedGeometryGeneration = mesh.geometryGeneration;
+    uploadedStandIn = nullptr;
     uploadedPoints = mesh.isPointCloud();
     // A cloud's normals come from its file, if at all; without, they are all zero.
     normalsToLightBy =
@@ -141,15 +151,16 @@ void GLWidget::uploadColors()
     Q_ASSERT(mesh.colors.size() == mesh.vertices.size() &&
              mesh.enhancementFactors.size() == mesh.vertices.size());
     const qsizetype count = std::min(mesh.colors.size(), mesh.enhancementFactors.size());
-    recreateBuffer(colorBuffer, nullptr, count * qsizetype(sizeof(QVector3D)));
-    writeColors();
+    recreateBuffer(meshBuffers.colorBuffer, nullptr, count * qsizetype(sizeof(QVector3D)));
+    writeColors(mesh);
 }
 
-void GLWidget::writeColors()
+void GLWidget::writeColors(const Mesh &source)
 {
-    const qsizetype count = std::min(mesh.colors.size(), mesh.enhancementFactors.size());
+    const qsizetype count = std::min(source.colors.size(), source.enhancementFactors.size());
     const qsizetype bytes = count * qsizetype(sizeof(QVector3D));
-    uploadedVertexColors = vertexColors;
+    if (&source == &mesh)
+        uploadedVertexColors = vertexColors;
 
     // Written in place on all cores where the buffer can be mapped: no copy of its size, and the
     // recolouring after each enhancement step takes a fraction of the time.
@@ -159,10 +170,10 @@ void GLWidget::writeColors()
                 ? nullptr
                 : glMapBufferRange(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), GL_MAP_WRITE_BIT))) {
         forEachPart(count, slice, [&](qsizetype first, qsizetype last) {
-            finalColors(mesh, vertexColors, first, last, mapped + first);
+            finalColors(source, vertexColors, first, last, mapped + first);
         });
         if (glUnmapBuffer(GL_ARRAY_BUFFER)) {
-            colorBuffer.release();
+            glBindBuffer(GL_ARRAY_BUFFER, 0);
             return;
         }
         // The driver lost the contents while they were mapped; write them once more below.
@@ -172,11 +183,11 @@ void GLWidget::writeColors()
     std::vector<QVector3D> scratch(size_t(std::min(count, slice)));
     for (qsizetype first = 0; first < count; first += slice) {
         const qsizetype n = std::min(slice, count - first);
-        finalColors(mesh, vertexColors, first, first + n, scratch.data());
+        finalColors(source, vertexColors, first, first + n, scratch.data());
         glBufferSubData(GL_ARRAY_BUFFER, GLintptr(first * qsizetype(sizeof(QVector3D))),
                         GLsizeiptr(n * qsizetype(sizeof(QVector3D))), scratch.data());
     }
-    colorBuffer.release();
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 void GLWidget::uploadMarkers()
@@ -190,4 +201,49 @@ void GLWidget::uploadMarkers()
         buffer->release();
     }
     uploadedMarkerVertexCount = int(mesh.markerVertices.size());
+}
+
+SurfaceBuffers *GLWidget::standInToDraw()
+{
+    // A textured mesh keeps its look, a cloud has no triangles to simplify.
+    if (!standInFrames.active() || uploadedPoints || drawsMaterials())
+        return nullptr;
+    const StandIn *standIn = standIns->standIn(mesh);
+    // Only the stand-in of what the mesh buffers hold.
+    if (!standIn || standIn->mesh.geometryGeneration != uploadedGeometryGeneration)
+        return nullptr;
+    if (standIn != uploadedStandIn || standIn->mesh.geometryGeneration != uploadedStandInGeneration)
+        uploadStandIn(*standIn);
+    if (standInColorsStale) {
+        const Mesh &source = standIn->mesh;
+        recreateBuffer(standInBuffers.colorBuffer, nullptr,
+                       source.vertices.size() * qsizetype(sizeof(QVector3D)));
+        writeColors(source);
+        standInColorsStale = false;
+    }
+    return &standInBuffers;
+}
+
+void GLWidget::uploadStandIn(const StandIn &standIn)
+{
+    const Mesh &source = standIn.mesh;
+    const bool copies = !drawsFromLists;
+    standInBuffers.vertices = copies ? QList<QVector3D>() : source.vertices;
+    standInBuffers.normals = copies ? QList<QVector3D>() : source.normals;
+    standInBuffers.indices = copies ? QList<int>() : source.indices;
+    const std::pair<QOpenGLBuffer *, const QList<QVector3D> *> lists[] = {
+        {&standInBuffers.vertexBuffer, &source.vertices},
+        {&standInBuffers.normalBuffer, &source.normals}};
+    for (const auto &[buffer, list] : lists) {
+        recreateBuffer(*buffer, list->constData(),
+                       copies ? list->size() * qsizetype(sizeof(QVector3D)) : 0);
+        buffer->release();
+    }
+    recreateBuffer(standInBuffers.indexBuffer, source.indices.constData(),
+                   copies ? source.indices.size() * qsizetype(sizeof(int)) : 0);
+    standInBuffers.indexBuffer.release();
+    standInBuffers.indexCount = source.indices.size();
+    uploadedStandIn = &standIn;
+    uploadedStandInGeneration = source.geometryGeneration;
+    standInColorsStale = true;
 }

@@ -50,6 +50,8 @@ void GLWidget::mouseMoveEvent(QMouseEvent *event)
     }
     lastMousePosition = position;
     event->accept();
+    if (changed && draggedPoint < 0)
+        noteMovement();
     if (changed)
         updateGL();
     if (moved)
@@ -58,8 +60,12 @@ void GLWidget::mouseMoveEvent(QMouseEvent *event)
 
 void GLWidget::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton)
+    if (event->button() != Qt::LeftButton) {
+        // The end of an orbit or a pan: the full mesh at once.
+        if (event->button() == Qt::RightButton)
+            standInFrames.end();
         return;
+    }
     draggedPoint = -1;
     if (std::exchange(dragMovedPoints, false))
         emit pointsDragged();
@@ -71,6 +77,7 @@ void GLWidget::wheelEvent(QWheelEvent *event)
     if (factor == 1)
         return;
     camDistanceToOrigin *= factor;
+    noteMovement();
     updateGL();
 }
 

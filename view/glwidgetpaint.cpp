@@ -44,10 +44,18 @@ void GLWidget::paintGL()
         return;
     }
 
+    SurfaceBuffers *standIn = standInToDraw();
+    drawnSurface = standIn ? standIn : &meshBuffers;
     const bool resolve = bindMultisampleFramebuffer();
     paintFrame({size(), rect(), size() * devicePixelRatio(), 1, std::nullopt});
     if (resolve)
         resolveMultisampleFramebuffer();
+    frameTriangles = uploadedPoints ? 0 : drawnSurface->indexCount / 3;
+    // Images drawn off screen show the full mesh.
+    drawnSurface = &meshBuffers;
+    // Built behind the first frame of a mesh, ready for the first movement.
+    if (!standIn)
+        standIns->prepare(mesh);
 }
 
 void GLWidget::paintFrame(const FrameTarget &target)
@@ -164,9 +172,9 @@ void GLWidget::paintLitMesh()
     program.setUniformValue("specularReflection", 0.0f);
     program.setUniformValue("shininess", 10.0f);
 
-    sourceMeshAttribute(program, "vertex", vertexBuffer, uploadedVertices);
-    sourceAttribute(program, "color", colorBuffer);
-    sourceMeshAttribute(program, "normal", normalBuffer, uploadedNormals);
+    sourceMeshAttribute(program, "vertex", drawnSurface->vertexBuffer, drawnSurface->vertices);
+    sourceAttribute(program, "color", drawnSurface->colorBuffer);
+    sourceMeshAttribute(program, "normal", drawnSurface->normalBuffer, drawnSurface->normals);
     drawMesh(program);
     program.disableAttributeArray("normal");
     program.disableAttributeArray("color");
@@ -198,8 +206,8 @@ void GLWidget::paintUnlitMesh()
     QOpenGLShaderProgram &program = drawsMaterials() ? *texturedColoringProgram : *coloringProgram;
     program.bind();
     program.setUniformValue("mvpMatrix", modelViewProjection());
-    sourceMeshAttribute(program, "vertex", vertexBuffer, uploadedVertices);
-    sourceAttribute(program, "color", colorBuffer);
+    sourceMeshAttribute(program, "vertex", drawnSurface->vertexBuffer, drawnSurface->vertices);
+    sourceAttribute(program, "color", drawnSurface->colorBuffer);
     drawMesh(program);
     program.disableAttributeArray("color");
     program.disableAttributeArray("vertex");
@@ -219,9 +227,9 @@ void GLWidget::drawMesh(QOpenGLShaderProgram &program)
         return;
     }
     if (!drawsFromLists)
-        indexBuffer.bind();
+        drawnSurface->indexBuffer.bind();
     if (!drawsMaterials()) {
-        drawTriangles(0, uploadedIndexCount);
+        drawTriangles(0, drawnSurface->indexCount);
     } else {
         if (texCoordBuffer.isCreated()) {
             texCoordBuffer.bind();
@@ -239,7 +247,7 @@ void GLWidget::drawMesh(QOpenGLShaderProgram &program)
         glBindTexture(GL_TEXTURE_2D, 0);
     }
     if (!drawsFromLists)
-        indexBuffer.release();
+        drawnSurface->indexBuffer.release();
 }
 
 void GLWidget::drawTriangles(qsizetype first, qsizetype count)
@@ -255,8 +263,9 @@ void GLWidget::drawTriangles(qsizetype first, qsizetype count)
             glFinish();
         // From the list itself, or at an offset into the bound index buffer.
         const void *indices =
-            drawsFromLists ? static_cast<const void *>(uploadedIndices.constData() + slice.first)
-                           : reinterpret_cast<const void *>(qintptr(slice.byteOffset()));
+            drawsFromLists
+                ? static_cast<const void *>(drawnSurface->indices.constData() + slice.first)
+                : reinterpret_cast<const void *>(qintptr(slice.byteOffset()));
         glDrawElements(GL_TRIANGLES, slice.count, GL_UNSIGNED_INT, indices);
     }
 }
