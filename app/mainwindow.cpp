@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 
 #include "app/about.h"
+#include "app/languagechooser.h"
 #include "app/meshinfo.h"
 #include "app/pointediting.h"
 #include "app/readoptions.h"
@@ -23,6 +24,9 @@ MainWindow::MainWindow(Mesh &shownMesh, const QString &meshFile, QWidget *parent
     , ui(std::make_unique<Ui::MainWindow>())
 {
     ui->setupUi(this);
+    // Before anything can say something: the start-up read may.
+    languageChooser = new LanguageChooser(*ui->actionLanguage, *this);
+    ui->menuEinstellungen->addAction(ui->actionLanguage);
     glWidget = new GLWidget(mesh, this);
     ui->horizontalLayout_4->addWidget(glWidget);
 
@@ -38,6 +42,11 @@ MainWindow::MainWindow(Mesh &shownMesh, const QString &meshFile, QWidget *parent
     setUpPointSize();
     setUpLightingTools();
     setUpSaveImage();
+    // The form's own texts put back the panel's values.
+    retranslation.add([this] {
+        updateInfoGroup();
+        updateParamLineEdits();
+    });
     connect(glWidget, &GLWidget::glWidgetInitialised, this, &MainWindow::updateLightComboBox);
     connect(glWidget, &GLWidget::annotationSelected, this, &MainWindow::currentAnnotationChanged);
 
@@ -93,6 +102,15 @@ void MainWindow::keyReleaseEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Shift)
         glWidget->shiftPressed = false;
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        retranslation.retranslate();
+    }
+    QMainWindow::changeEvent(event);
 }
 
 void MainWindow::on_actionClose_triggered()
