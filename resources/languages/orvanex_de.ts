@@ -1592,6 +1592,14 @@
         <source>Move point</source>
         <translation>Punkt verschieben</translation>
     </message>
+    <message>
+        <source>Undo %1</source>
+        <translation>Rückgängig: %1</translation>
+    </message>
+    <message>
+        <source>Redo %1</source>
+        <translation>Wiederholen: %1</translation>
+    </message>
 </context>
 <context>
     <name>RakingLightTool</name>
