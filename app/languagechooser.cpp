@@ -81,8 +81,9 @@ LanguageChooser::Language LanguageChooser::languageFor(const QStringList &uiLang
 
 void LanguageChooser::install(Language language)
 {
-    current = language;
-    showChecked();
+    const QList<QAction *> entries = choices->actions();
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        entries[i]->setChecked(languages[i].language == language);
     QCoreApplication::removeTranslator(&program);
     QCoreApplication::removeTranslator(&qt);
     if (language == Language::German) {
@@ -96,11 +97,4 @@ void LanguageChooser::install(Language language)
     // Every window sets its texts again before the choice returns, not at the next turn of the
     // event loop.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
-}
-
-void LanguageChooser::showChecked()
-{
-    const QList<QAction *> actions = choices->actions();
-    for (qsizetype i = 0; i < actions.size(); ++i)
-        actions[i]->setChecked(languages[i].language == current);
 }

@@ -27,21 +27,19 @@ public:
     // language in place. The translations live as long as the chooser.
     LanguageChooser(QAction &action, QWidget &window);
 
-    Language language() const { return current; }
     // Switches and remembers the choice.
     void choose(Language language);
 
-    // The user's last choice, else the system's.
-    static Language rememberedLanguage();
     // The first of the user interface languages (as QLocale::uiLanguages() lists them) that the
     // program speaks; English when none is.
     static Language languageFor(const QStringList &uiLanguages);
 
 private:
+    // The user's last choice, else the system's.
+    static Language rememberedLanguage();
+    // Puts the translations of `language` in place and checks its entry.
     void install(Language language);
-    void showChecked();
 
-    Language current = Language::English;
     QTranslator program;
     QTranslator qt;
     QActionGroup *choices = nullptr; // owned by the chooser

@@ -25,8 +25,7 @@ MainWindow::MainWindow(Mesh &shownMesh, const QString &meshFile, QWidget *parent
 {
     ui->setupUi(this);
     // Before anything can say something: the start-up read may.
-    languageChooser = new LanguageChooser(*ui->actionLanguage, *this);
-    ui->menuEinstellungen->addAction(ui->actionLanguage);
+    new LanguageChooser(*ui->actionLanguage, *this); // a child of the window
     glWidget = new GLWidget(mesh, this);
     ui->horizontalLayout_4->addWidget(glWidget);
 
@@ -39,6 +38,8 @@ MainWindow::MainWindow(Mesh &shownMesh, const QString &meshFile, QWidget *parent
     setUpFileHandling();
     setUpUnitChooser();
     setUpReadOptions();
+    ui->menuEinstellungen->addSeparator();
+    ui->menuEinstellungen->addAction(ui->actionLanguage);
     setUpPointSize();
     setUpLightingTools();
     setUpSaveImage();

@@ -11,7 +11,6 @@
 #include <optional>
 
 class GLWidget;
-class LanguageChooser;
 class Mesh;
 class MeasurementDock;
 class MeshLoader;
@@ -143,7 +142,6 @@ private:
     const std::unique_ptr<Ui::MainWindow> ui;
     // Texts set in code, again at each change of language: use it for every text not in the form.
     Retranslation retranslation;
-    LanguageChooser *languageChooser = nullptr; // owned by the window
 
     // Files
     // Open Recent, the shortcuts of the File menu, the title, dropped files.
