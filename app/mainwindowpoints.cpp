@@ -91,7 +91,7 @@ void MainWindow::setUpPointEditing()
     connect(pointEditing, &PointEditing::changed, this, &MainWindow::showPointSets);
     auto *menu = new QMenu(menuBar());
     menu->setObjectName(QStringLiteral("menuEdit"));
-    retranslation.add([menu] { menu->setTitle(tr("Edit")); });
+    retranslation.add([menu] { menu->setTitle(tr("Edit", "menu")); });
     menu->addAction(pointEditing->undoAction());
     menu->addAction(pointEditing->redoAction());
     menuBar()->insertMenu(ui->menuWerkzeuge->menuAction(), menu);

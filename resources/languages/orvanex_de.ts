@@ -532,7 +532,7 @@
     </message>
     <message>
         <source>clock</source>
-        <translation>UZS</translation>
+        <translation>↻</translation>
     </message>
     <message>
         <source>Turn the artefact counter-clockwise about the line of sight by the chosen step, in degrees</source>
@@ -540,7 +540,7 @@
     </message>
     <message>
         <source>cclock</source>
-        <translation>gegen UZS</translation>
+        <translation>↺</translation>
     </message>
     <message>
         <source>The rotation buttons turn by 1 degree</source>
@@ -672,7 +672,7 @@
     </message>
     <message>
         <source>Rearrange</source>
-        <translation>Neu anordnen</translation>
+        <translation>Ordnen</translation>
     </message>
     <message>
         <source>Change the text and colour of the selected annotation or measurement</source>
@@ -680,7 +680,7 @@
     </message>
     <message>
         <source>Edit</source>
-        <translation>Bearbeiten</translation>
+        <translation>Ändern</translation>
     </message>
     <message>
         <source>Delete the selected annotation or measurement</source>
@@ -732,7 +732,7 @@
     </message>
     <message>
         <source>Remove last</source>
-        <translation>Letzten entfernen</translation>
+        <translation>Entfernen</translation>
     </message>
     <message>
         <source>Remove every point picked so far; stored annotations and measurements stay</source>
@@ -1244,6 +1244,11 @@
     <message>
         <source>Show a bar of a round length in a corner of orthographic views and their images</source>
         <translation>In orthografischen Ansichten und ihren Bildern eine Leiste mit runder Länge in einer Ecke zeigen</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <comment>menu</comment>
+        <translation>Bearbeiten</translation>
     </message>
 </context>
 <context>
