@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 
 #include "app/about.h"
+#include "app/languagechooser.h"
 #include "app/meshinfo.h"
 #include "app/pointediting.h"
 #include "app/readoptions.h"
@@ -23,6 +24,8 @@ MainWindow::MainWindow(Mesh &shownMesh, const QString &meshFile, QWidget *parent
     , ui(std::make_unique<Ui::MainWindow>())
 {
     ui->setupUi(this);
+    // Before anything can say something: the start-up read may.
+    new LanguageChooser(*ui->actionLanguage, *this); // a child of the window
     glWidget = new GLWidget(mesh, this);
     ui->horizontalLayout_4->addWidget(glWidget);
 
@@ -35,10 +38,17 @@ MainWindow::MainWindow(Mesh &shownMesh, const QString &meshFile, QWidget *parent
     setUpFileHandling();
     setUpUnitChooser();
     setUpReadOptions();
+    ui->menuEinstellungen->addSeparator();
+    ui->menuEinstellungen->addAction(ui->actionLanguage);
     setUpPointSize();
     setUpEnhancement();
     setUpLightingTools();
     setUpSaveImage();
+    // The form's own texts put back the panel's values.
+    retranslation.add([this] {
+        updateInfoGroup();
+        updateParamLineEdits();
+    });
     connect(glWidget, &GLWidget::glWidgetInitialised, this, &MainWindow::updateLightComboBox);
     connect(glWidget, &GLWidget::annotationSelected, this, &MainWindow::currentAnnotationChanged);
 
@@ -94,6 +104,15 @@ void MainWindow::keyReleaseEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Shift)
         glWidget->shiftPressed = false;
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        retranslation.retranslate();
+    }
+    QMainWindow::changeEvent(event);
 }
 
 void MainWindow::on_actionClose_triggered()

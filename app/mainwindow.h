@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dialogs.h"
+#include "app/retranslation.h"
 #include "mesh/lengthunit.h"
 
 #include <QMainWindow>
@@ -70,6 +71,8 @@ public slots:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+    // A change of language sets the form's texts and those set in code again.
+    void changeEvent(QEvent *event) override;
     // The one place that asks about unsaved work before the program ends.
     void closeEvent(QCloseEvent *event) override;
     // A mesh file dropped on the window opens as Open opens it.
@@ -138,6 +141,8 @@ private slots:
 private:
     Mesh &mesh;
     const std::unique_ptr<Ui::MainWindow> ui;
+    // Texts set in code, again at each change of language: use it for every text not in the form.
+    Retranslation retranslation;
 
     // Files
     // Open Recent, the shortcuts of the File menu, the title, dropped files.

@@ -66,16 +66,21 @@ void MainWindow::on_checkBox_vertexColors_toggled(bool checked)
 
 void MainWindow::setUpPointSize()
 {
-    auto *label = new QLabel(tr("Point size"), ui->widget_panel);
+    auto *label = new QLabel(ui->widget_panel);
     label->setObjectName(QStringLiteral("label_pointSize"));
     auto *slider = new QSlider(Qt::Horizontal, ui->widget_panel);
     slider->setObjectName(QStringLiteral("horizontalSlider_pointSize"));
     slider->setRange(1, 20);
     slider->setPageStep(1);
     slider->setValue(glWidget->pointSize);
-    slider->setToolTip(tr("Size of the points of a point cloud on screen, in pixels (1 to 20)"));
     auto *shown = new QLabel(ui->widget_panel);
     shown->setObjectName(QStringLiteral("label_pointSizeValue"));
+    retranslation.add([label, slider, shown] {
+        label->setText(tr("Point size"));
+        slider->setToolTip(
+            tr("Size of the points of a point cloud on screen, in pixels (1 to 20)"));
+        shown->setText(tr("%1 px").arg(slider->value()));
+    });
     const auto show = [this, shown](int pixels) {
         shown->setText(tr("%1 px").arg(pixels));
         glWidget->pointSize = pixels;
@@ -255,10 +260,13 @@ void MainWindow::on_actionScreenshot_triggered()
 
 void MainWindow::setUpSaveImage()
 {
-    auto *action = new QAction(tr("Save image\u2026"), this);
+    auto *action = new QAction(this);
     action->setObjectName(QStringLiteral("actionSaveImage"));
-    action->setToolTip(tr("Save the view as an image of any size, or in orthographic views at "
-                          "a scale for print"));
+    retranslation.add([action] {
+        action->setText(tr("Save image\u2026"));
+        action->setToolTip(tr("Save the view as an image of any size, or in orthographic views at "
+                              "a scale for print"));
+    });
     ui->menuWerkzeuge->insertAction(ui->actionFitToView, action);
     connect(action, &QAction::triggered, this, &MainWindow::saveImage);
 }

@@ -69,12 +69,15 @@ void MainWindow::setUpFileHandling()
 
 void MainWindow::setUpReadOptions()
 {
-    auto *join = new QAction(tr("Join STL corners"), this);
+    auto *join = new QAction(this);
     join->setObjectName(QStringLiteral("actionJoinStlCorners"));
     join->setCheckable(true);
-    join->setToolTip(tr("When an STL file opens, make its triangles share the corners at one "
-                        "position, so that it is shaded smoothly and the Visual Enhancements see "
-                        "its edges"));
+    retranslation.add([join] {
+        join->setText(tr("Join STL corners"));
+        join->setToolTip(tr("When an STL file opens, make its triangles share the corners at one "
+                            "position, so that it is shaded smoothly and the Visual Enhancements "
+                            "see its edges"));
+    });
     join->setChecked(rememberedReadOptions().joinStlCorners);
     meshLoader->setOptions(rememberedReadOptions());
     connect(join, &QAction::toggled, this, [this](bool checked) {

@@ -50,23 +50,28 @@ void MainWindow::on_comboBox_currentIndexChanged(int index)
 
 void MainWindow::setUpLightingTools()
 {
-    followBox = new QCheckBox(tr("Lights follow the camera"), ui->groupBox_lights);
+    followBox = new QCheckBox(ui->groupBox_lights);
     followBox->setObjectName(QStringLiteral("checkBox_lightsFollowCamera"));
-    followBox->setToolTip(tr("Keep the lights where they stand toward the eye while the camera "
-                             "turns, moves and zooms, so that the side seen stays lit"));
     ui->gridLayout_lights->addWidget(followBox, 8, 0, 1, 3);
     connect(followBox, &QCheckBox::toggled, this, &MainWindow::setLightsFollowCamera);
     connect(glWidget, &GLWidget::glWidgetInitialised, this, &MainWindow::showLightsFollowing);
 
-    auto *raking = new QAction(tr("Raking light\u2026"), this);
+    auto *raking = new QAction(this);
     raking->setObjectName(QStringLiteral("actionRakingLight"));
-    raking->setToolTip(tr("Light the surface from low over it as seen and sweep the light "
-                          "around, to bring out worn relief"));
     ui->menuWerkzeuge->addAction(raking);
     connect(raking, &QAction::triggered, this, &MainWindow::showRakingLightTool);
-    auto *button = new QPushButton(raking->text(), ui->groupBox_lights);
+    auto *button = new QPushButton(ui->groupBox_lights);
     button->setObjectName(QStringLiteral("pushButton_rakingLight"));
-    button->setToolTip(raking->toolTip());
+    retranslation.add([this, raking, button] {
+        followBox->setText(tr("Lights follow the camera"));
+        followBox->setToolTip(tr("Keep the lights where they stand toward the eye while the "
+                                 "camera turns, moves and zooms, so that the side seen stays lit"));
+        raking->setText(tr("Raking light\u2026"));
+        raking->setToolTip(tr("Light the surface from low over it as seen and sweep the light "
+                              "around, to bring out worn relief"));
+        button->setText(raking->text());
+        button->setToolTip(raking->toolTip());
+    });
     ui->gridLayout_lights->addWidget(button, 9, 0, 1, 3);
     connect(button, &QPushButton::clicked, raking, &QAction::trigger);
 }

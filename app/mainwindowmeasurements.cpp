@@ -29,7 +29,9 @@ void MainWindow::setUpMeasurements()
     measurementDock->hide();
     QAction *toggle = measurementDock->toggleViewAction();
     toggle->setObjectName(QStringLiteral("actionMeasurementList"));
-    toggle->setToolTip(tr("Show or hide the list of every stored measurement and annotation"));
+    retranslation.add([toggle] {
+        toggle->setToolTip(tr("Show or hide the list of every stored measurement and annotation"));
+    });
     viewMenu()->addSeparator();
     viewMenu()->addAction(toggle);
     connect(measurementDock, &MeasurementDock::setChosen, this, &MainWindow::chooseSet);
@@ -39,14 +41,20 @@ void MainWindow::setUpMeasurements()
 
     readout = new QLabel(this);
     readout->setObjectName(QStringLiteral("label_measurementReadout"));
-    readout->setToolTip(tr("What the points being picked measure"));
+    retranslation.add([this] {
+        readout->setToolTip(tr("What the points being picked measure"));
+        showReadout();
+    });
     statusBar()->addPermanentWidget(readout);
     connect(glWidget, &GLWidget::pointMoved, this, &MainWindow::showReadout);
 
-    auto *exportAction = new QAction(tr("Export measurements\u2026"), this);
+    auto *exportAction = new QAction(this);
     exportAction->setObjectName(QStringLiteral("actionExportMeasurements"));
-    exportAction->setToolTip(tr("Write the stored measurements and annotations to a table (.csv) "
-                                "or as IIIF / W3C Web Annotations (.json)"));
+    retranslation.add([exportAction] {
+        exportAction->setText(tr("Export measurements\u2026"));
+        exportAction->setToolTip(tr("Write the stored measurements and annotations to a table "
+                                    "(.csv) or as IIIF / W3C Web Annotations (.json)"));
+    });
     const QList<QAction *> fileActions = ui->menuDatei->actions();
     const qsizetype save = fileActions.indexOf(ui->actionSave);
     ui->menuDatei->insertAction(fileActions.value(save + 1), exportAction);

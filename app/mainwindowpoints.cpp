@@ -89,8 +89,9 @@ void MainWindow::setUpPointEditing()
 {
     pointEditing = new PointEditing(*glWidget, mesh, this);
     connect(pointEditing, &PointEditing::changed, this, &MainWindow::showPointSets);
-    auto *menu = new QMenu(tr("Edit"), menuBar());
+    auto *menu = new QMenu(menuBar());
     menu->setObjectName(QStringLiteral("menuEdit"));
+    retranslation.add([menu] { menu->setTitle(tr("Edit", "menu")); });
     menu->addAction(pointEditing->undoAction());
     menu->addAction(pointEditing->redoAction());
     menuBar()->insertMenu(ui->menuWerkzeuge->menuAction(), menu);

@@ -33,14 +33,19 @@ QString unitName(LengthUnit unit)
 
 void MainWindow::setUpUnitChooser()
 {
-    auto *label = new QLabel(tr("Unit:"), ui->groupBox);
+    auto *label = new QLabel(ui->groupBox);
     label->setObjectName(QStringLiteral("label_infoUnit"));
     unitBox = new QComboBox(ui->groupBox);
     unitBox->setObjectName(QStringLiteral("comboBox_unit"));
-    unitBox->setToolTip(tr("What one unit of the scan's coordinates measures; every length shown "
-                           "is converted from it"));
     for (const LengthUnit unit : allLengthUnits)
-        unitBox->addItem(unitName(unit), QVariant::fromValue(unit));
+        unitBox->addItem(QString(), QVariant::fromValue(unit));
+    retranslation.add([this, label] {
+        label->setText(tr("Unit:"));
+        unitBox->setToolTip(tr("What one unit of the scan's coordinates measures; every length "
+                               "shown is converted from it"));
+        for (int i = 0; i < unitBox->count(); ++i)
+            unitBox->setItemText(i, unitName(unitBox->itemData(i).value<LengthUnit>()));
+    });
     ui->gridLayout_info->addWidget(label, 4, 0);
     ui->gridLayout_info->addWidget(unitBox, 4, 1);
     connect(unitBox, &QComboBox::currentIndexChanged, this, [this](int index) {

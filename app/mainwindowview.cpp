@@ -17,6 +17,7 @@ struct StandardViewEntry
     StandardView view;
     const char *objectName;
     const char *text;
+    const char *toolTip;
     QKeySequence shortcut;
 };
 
@@ -26,8 +27,9 @@ QMenu *MainWindow::viewMenu()
 {
     if (auto *menu = menuBar()->findChild<QMenu *>(QStringLiteral("menuView")))
         return menu;
-    auto *menu = new QMenu(tr("View"), menuBar());
+    auto *menu = new QMenu(menuBar());
     menu->setObjectName(QStringLiteral("menuView"));
+    retranslation.add([menu] { menu->setTitle(tr("View")); });
     menuBar()->insertMenu(ui->menuWerkzeuge->menuAction(), menu);
     return menu;
 }
@@ -36,12 +38,16 @@ void MainWindow::setUpViewMenu()
 {
     QMenu *menu = viewMenu();
 
-    orthographicAction = menu->addAction(tr("Orthographic"));
+    orthographicAction = menu->addAction(QString());
     orthographicAction->setObjectName(QStringLiteral("actionOrthographic"));
     orthographicAction->setCheckable(true);
     orthographicAction->setShortcut(Qt::Key_5);
-    orthographicAction->setToolTip(tr("Project in parallel, without perspective, so that lengths "
-                                      "across the view keep one scale; a scale bar shows it"));
+    retranslation.add([this] {
+        orthographicAction->setText(tr("Orthographic"));
+        orthographicAction->setToolTip(tr("Project in parallel, without perspective, so that "
+                                          "lengths across the view keep one scale; a scale bar "
+                                          "shows it"));
+    });
     connect(orthographicAction, &QAction::toggled, this, [this](bool on) {
         glWidget->orthographic = on;
         glWidget->updateGL();
@@ -49,29 +55,41 @@ void MainWindow::setUpViewMenu()
 
     menu->addSeparator();
     const StandardViewEntry views[] = {
-        {StandardView::Front, "actionViewFront", QT_TR_NOOP("Front"), Qt::Key_1},
-        {StandardView::Back, "actionViewBack", QT_TR_NOOP("Back"), Qt::CTRL | Qt::Key_1},
-        {StandardView::Left, "actionViewLeft", QT_TR_NOOP("Left"), Qt::Key_3},
-        {StandardView::Right, "actionViewRight", QT_TR_NOOP("Right"), Qt::CTRL | Qt::Key_3},
-        {StandardView::Top, "actionViewTop", QT_TR_NOOP("Top"), Qt::Key_7},
-        {StandardView::Bottom, "actionViewBottom", QT_TR_NOOP("Bottom"), Qt::CTRL | Qt::Key_7}};
+        {StandardView::Front, "actionViewFront", QT_TR_NOOP("Front"),
+         QT_TR_NOOP("Look at the artefact from its front side, framed"), Qt::Key_1},
+        {StandardView::Back, "actionViewBack", QT_TR_NOOP("Back"),
+         QT_TR_NOOP("Look at the artefact from its back side, framed"), Qt::CTRL | Qt::Key_1},
+        {StandardView::Left, "actionViewLeft", QT_TR_NOOP("Left"),
+         QT_TR_NOOP("Look at the artefact from its left side, framed"), Qt::Key_3},
+        {StandardView::Right, "actionViewRight", QT_TR_NOOP("Right"),
+         QT_TR_NOOP("Look at the artefact from its right side, framed"), Qt::CTRL | Qt::Key_3},
+        {StandardView::Top, "actionViewTop", QT_TR_NOOP("Top"),
+         QT_TR_NOOP("Look at the artefact from its top side, framed"), Qt::Key_7},
+        {StandardView::Bottom, "actionViewBottom", QT_TR_NOOP("Bottom"),
+         QT_TR_NOOP("Look at the artefact from its bottom side, framed"), Qt::CTRL | Qt::Key_7}};
     for (const StandardViewEntry &entry : views) {
-        QAction *action = menu->addAction(tr(entry.text));
+        QAction *action = menu->addAction(QString());
         action->setObjectName(QLatin1String(entry.objectName));
         action->setShortcut(entry.shortcut);
-        action->setToolTip(
-            tr("Look at the artefact from its %1 side, framed").arg(tr(entry.text).toLower()));
+        // Whole sentences, since a language may inflect the side's name.
+        retranslation.add([action, entry] {
+            action->setText(tr(entry.text));
+            action->setToolTip(tr(entry.toolTip));
+        });
         const StandardView view = entry.view;
         connect(action, &QAction::triggered, this, [this, view] { showStandardView(view); });
     }
 
     menu->addSeparator();
-    QAction *scaleBar = menu->addAction(tr("Scale bar"));
+    QAction *scaleBar = menu->addAction(QString());
     scaleBar->setObjectName(QStringLiteral("actionScaleBar"));
     scaleBar->setCheckable(true);
     scaleBar->setChecked(glWidget->showScaleBar);
-    scaleBar->setToolTip(tr("Show a bar of a round length in a corner of orthographic views and "
-                            "their images"));
+    retranslation.add([scaleBar] {
+        scaleBar->setText(tr("Scale bar"));
+        scaleBar->setToolTip(tr("Show a bar of a round length in a corner of orthographic views "
+                                "and their images"));
+    });
     connect(scaleBar, &QAction::toggled, this, [this](bool on) {
         glWidget->showScaleBar = on;
         glWidget->updateGL();

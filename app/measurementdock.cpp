@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QEvent>
 #include <QHeaderView>
 #include <QSortFilterProxyModel>
 #include <QTableView>
@@ -12,10 +13,12 @@
 #include <algorithm>
 
 MeasurementDock::MeasurementDock(QWidget *parent)
-    : QDockWidget(tr("Measurements and annotations"), parent)
+    : QDockWidget(parent)
     , list(new MeasurementListModel(this))
     , sorted(new QSortFilterProxyModel(this))
     , view(new QTableView(this))
+    , remove(new QAction(view))
+    , copy(new QAction(view))
 {
     setObjectName(QStringLiteral("dockWidget_measurements"));
     sorted->setSourceModel(list);
@@ -34,9 +37,6 @@ MeasurementDock::MeasurementDock(QWidget *parent)
     view->horizontalHeader()->setStretchLastSection(false);
     view->horizontalHeader()->setSectionResizeMode(MeasurementListModel::TextColumn,
                                                    QHeaderView::Stretch);
-    view->setToolTip(tr("Every stored measurement and annotation. Click a row to select its "
-                        "label, double-click to edit its text (or, on the colour, its colour), "
-                        "Delete to delete it, Ctrl+C to copy rows for a spreadsheet"));
     setWidget(view);
 
     connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -56,7 +56,6 @@ MeasurementDock::MeasurementDock(QWidget *parent)
             emit textEditRequested(set);
     });
 
-    auto *remove = new QAction(tr("Delete"), view);
     remove->setObjectName(QStringLiteral("actionDeleteMeasurements"));
     remove->setShortcut(QKeySequence::Delete);
     remove->setShortcutContext(Qt::WidgetShortcut);
@@ -65,13 +64,32 @@ MeasurementDock::MeasurementDock(QWidget *parent)
         if (!sets.isEmpty())
             emit deleteRequested(sets);
     });
-    auto *copy = new QAction(tr("Copy"), view);
     copy->setObjectName(QStringLiteral("actionCopyMeasurements"));
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WidgetShortcut);
     connect(copy, &QAction::triggered, this,
             [this] { QApplication::clipboard()->setText(copiedText()); });
     view->addActions({remove, copy});
+    retranslate();
+}
+
+void MeasurementDock::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+        list->retranslate();
+    }
+    QDockWidget::changeEvent(event);
+}
+
+void MeasurementDock::retranslate()
+{
+    setWindowTitle(tr("Measurements and annotations"));
+    view->setToolTip(tr("Every stored measurement and annotation. Click a row to select its "
+                        "label, double-click to edit its text (or, on the colour, its colour), "
+                        "Delete to delete it, Ctrl+C to copy rows for a spreadsheet"));
+    remove->setText(tr("Delete"));
+    copy->setText(tr("Copy"));
 }
 
 void MeasurementDock::showSets(const QList<PointCloud> &sets, LengthUnit unit, int selected)

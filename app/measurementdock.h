@@ -7,6 +7,7 @@
 #include <QList>
 
 class MeasurementListModel;
+class QAction;
 class QSortFilterProxyModel;
 class QTableView;
 
@@ -38,13 +39,19 @@ signals:
     // The stored sets to delete, in ascending order.
     void deleteRequested(const QList<int> &sets);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    void retranslate();
     void selectSet(int set);
     QList<int> selectedSets() const;
 
     MeasurementListModel *list;
     QSortFilterProxyModel *sorted;
     QTableView *view;
+    QAction *remove;
+    QAction *copy;
     bool showing = false;  // while the window's selection is shown, which is no choice of the user
     bool choosing = false; // while the window takes the user's choice of a row
 };

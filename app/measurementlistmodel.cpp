@@ -48,6 +48,20 @@ void MeasurementListModel::setSets(const QList<PointCloud> &sets, LengthUnit new
     beginResetModel();
     stored = newStored;
     unit = newUnit;
+    makeRows();
+    endResetModel();
+}
+
+void MeasurementListModel::retranslate()
+{
+    makeRows();
+    if (!rows.isEmpty())
+        emit dataChanged(index(0, 0), index(int(rows.size()) - 1, ColumnCount - 1));
+    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+}
+
+void MeasurementListModel::makeRows()
+{
     rows.clear();
     rows.reserve(stored.size());
     for (const PointCloud &set : std::as_const(stored)) {
@@ -56,7 +70,6 @@ void MeasurementListModel::setSets(const QList<PointCloud> &sets, LengthUnit new
                     value ? value->total.value : -std::numeric_limits<double>::infinity(),
                     int(pickedPoints(set).size())};
     }
-    endResetModel();
 }
 
 int MeasurementListModel::rowCount(const QModelIndex &parent) const

@@ -32,6 +32,8 @@ public:
     // Lists the stored sets of `sets` (all but the last, the current set) with their values in
     // `unit`; nothing happens when they are listed so already.
     void setSets(const QList<PointCloud> &sets, LengthUnit unit);
+    // The kinds, values and headers in the language now in place.
+    void retranslate();
 
     // A row as a spreadsheet takes it from the clipboard: the columns as shown, the whole text,
     // the colour as #rrggbb, separated by tabs; a field with a tab, a line break or a quote in
@@ -54,6 +56,7 @@ private:
     };
 
     QString field(int row, int column) const;
+    void makeRows();
 
     QList<PointCloud> stored;
     LengthUnit unit = LengthUnit::Millimetre;

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QMouseEvent>
+#include <QUndoStack>
 
 #include <utility>
 
@@ -13,16 +14,41 @@ PointEditing::PointEditing(GLWidget &shownView, Mesh &editedMesh, QObject *paren
     : QObject(parent)
     , view(shownView)
     , mesh(editedMesh)
-    , undo(history.stack().createUndoAction(this, tr("Undo")))
-    , redo(history.stack().createRedoAction(this, tr("Redo")))
+    , undo(new QAction(this))
+    , redo(new QAction(this))
 {
+    // Actions of our own rather than the stack's, whose word for the step is fixed when made.
+    QUndoStack &stack = history.stack();
     undo->setObjectName(QStringLiteral("actionUndo"));
     undo->setShortcuts(QKeySequence::Undo);
+    undo->setEnabled(stack.canUndo());
+    connect(undo, &QAction::triggered, &stack, &QUndoStack::undo);
+    connect(&stack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(&stack, &QUndoStack::undoTextChanged, this, &PointEditing::showStepTexts);
     redo->setObjectName(QStringLiteral("actionRedo"));
     redo->setShortcuts(QKeySequence::Redo);
+    redo->setEnabled(stack.canRedo());
+    connect(redo, &QAction::triggered, &stack, &QUndoStack::redo);
+    connect(&stack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    connect(&stack, &QUndoStack::redoTextChanged, this, &PointEditing::showStepTexts);
+    showStepTexts();
     connect(&view, &GLWidget::pointAdded, this, &PointEditing::recordAddedPoint);
     connect(&view, &GLWidget::pointsDragged, this, &PointEditing::recordDraggedPoints);
     view.installEventFilter(this);
+}
+
+void PointEditing::showStepTexts()
+{
+    QUndoStack &stack = history.stack();
+    undo->setText(stack.canUndo() ? tr("Undo %1").arg(stack.undoText()) : tr("Undo"));
+    redo->setText(stack.canRedo() ? tr("Redo %1").arg(stack.redoText()) : tr("Redo"));
+}
+
+bool PointEditing::event(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        showStepTexts();
+    return QObject::event(event);
 }
 
 PointSetsState PointEditing::state() const

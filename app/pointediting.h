@@ -39,12 +39,15 @@ signals:
     void changed();
 
 protected:
+    bool event(QEvent *event) override; // a change of language reaches the window's children
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void recordAddedPoint();
     void recordDraggedPoints();
     void restore(const PointSetsState &state);
+    // "Undo" and "Redo" with the name of the step they take back or make again.
+    void showStepTexts();
 
     GLWidget &view;
     Mesh &mesh;

@@ -4,6 +4,7 @@
 #include "view/glwidget.h"
 
 #include <QDoubleSpinBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QLabel>
 #include <QSlider>
@@ -38,33 +39,55 @@ RakingLightTool::RakingLightTool(GLWidget &shownView, QWidget *parent)
     , elevation(new QDoubleSpinBox(this))
     , direction(new QSlider(Qt::Horizontal, this))
     , directionText(new QLabel(this))
+    , elevationLabel(new QLabel(this))
+    , directionLabel(new QLabel(this))
 {
     setObjectName(QStringLiteral("rakingLightTool"));
-    setWindowTitle(tr("Raking light"));
     elevation->setObjectName(QStringLiteral("doubleSpinBox_rakingElevation"));
     elevation->setRange(0, 90);
     elevation->setDecimals(1);
     elevation->setSuffix(QStringLiteral("\u00b0"));
     elevation->setValue(defaultElevation);
-    elevation->setToolTip(tr("How far the light stands above the surface as seen: the plane "
-                             "across the line of sight"));
     direction->setObjectName(QStringLiteral("slider_rakingDirection"));
     direction->setRange(0, 360);
     direction->setSingleStep(directionStep);
     direction->setPageStep(45);
     direction->setValue(defaultDirection);
-    direction->setToolTip(tr("Where the light comes from, clockwise from the top of the view; "
-                             "Left and Right sweep it"));
     wrapAround(direction);
 
     auto *layout = new QFormLayout(this);
-    layout->addRow(tr("Elevation:"), elevation);
-    layout->addRow(tr("Direction:"), directionText);
+    layout->addRow(elevationLabel, elevation);
+    layout->addRow(directionLabel, directionText);
     layout->addRow(direction);
 
     connect(elevation, &QDoubleSpinBox::valueChanged, this, &RakingLightTool::apply);
     connect(direction, &QSlider::valueChanged, this, &RakingLightTool::apply);
     direction->setFocus();
+    retranslate();
+}
+
+void RakingLightTool::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QDialog::changeEvent(event);
+}
+
+void RakingLightTool::retranslate()
+{
+    setWindowTitle(tr("Raking light"));
+    elevation->setToolTip(tr("How far the light stands above the surface as seen: the plane "
+                             "across the line of sight"));
+    direction->setToolTip(tr("Where the light comes from, clockwise from the top of the view; "
+                             "Left and Right sweep it"));
+    elevationLabel->setText(tr("Elevation:"));
+    directionLabel->setText(tr("Direction:"));
+    showDirection();
+}
+
+void RakingLightTool::showDirection()
+{
+    directionText->setText(tr("%1\u00b0 from the top, clockwise").arg(direction->value() % 360));
 }
 
 void RakingLightTool::setLight(int index)
@@ -75,7 +98,7 @@ void RakingLightTool::setLight(int index)
 void RakingLightTool::apply()
 {
     const int degrees = direction->value() % 360;
-    directionText->setText(tr("%1\u00b0 from the top, clockwise").arg(degrees));
+    showDirection();
     if (light < 0 || light >= view.lights.size())
         return;
     const LightAngles angles = rakingLightAngles(elevation->value(), degrees,

@@ -31,10 +31,18 @@ signals:
     // The light was set: the panel shows it anew.
     void lightChanged();
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    void retranslate();
+    void showDirection();
+
     GLWidget &view;
     int light = 0;
     QDoubleSpinBox *elevation;
     QSlider *direction;
     QLabel *directionText;
+    QLabel *elevationLabel;
+    QLabel *directionLabel;
 };

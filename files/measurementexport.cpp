@@ -3,6 +3,7 @@
 #include "files/replacefile.h"
 #include "points/setvalue.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
@@ -249,7 +250,8 @@ QString exportMeasurements(const QString &fileName, const QList<PointCloud> &sto
                            LengthUnit unit, const QString &meshFile)
 {
     if (!isMeasurementFileName(fileName))
-        return QStringLiteral("the file name must end in .csv or .json");
+        return QCoreApplication::translate("MeasurementExport",
+                                           "the file name must end in .csv or .json");
     QByteArray contents;
     if (QFileInfo(fileName).suffix().toLower() == QLatin1String("csv")) {
         contents = measurementsCsv(stored, unit);
@@ -257,7 +259,8 @@ QString exportMeasurements(const QString &fileName, const QList<PointCloud> &sto
         QString problem;
         const std::optional<QByteArray> sha256 = fileSha256(meshFile, &problem);
         if (!sha256)
-            return QStringLiteral("cannot read the scan %1: %2").arg(meshFile, problem);
+            return QCoreApplication::translate("MeasurementExport", "cannot read the scan %1: %2")
+                .arg(meshFile, problem);
         const QString pageId =
             QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()).toString();
         contents =

@@ -1,5 +1,6 @@
 #include "files/replacefile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -23,7 +24,9 @@ QString writeAll(QFileDevice &file, const QByteArray &contents)
         return QString();
     if (file.error() != QFileDevice::NoError)
         return file.errorString();
-    return QStringLiteral("only %1 of %2 bytes could be written").arg(written).arg(contents.size());
+    return QCoreApplication::translate("SettingsFile", "only %1 of %2 bytes could be written")
+        .arg(written)
+        .arg(contents.size());
 }
 
 } // namespace
@@ -39,7 +42,7 @@ QString replaceFile(const QString &fileName, const QByteArray &contents, QIODevi
         // device is written to. Opening a pipe would wait for a reader.
         struct stat status;
         if (stat(QFile::encodeName(fileName).constData(), &status) == 0 && !S_ISCHR(status.st_mode))
-            return QStringLiteral("not a regular file");
+            return QCoreApplication::translate("SettingsFile", "not a regular file");
         QFile device(fileName);
         return device.open(mode) ? writeAll(device, contents) : device.errorString();
     }

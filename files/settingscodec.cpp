@@ -2,6 +2,7 @@
 
 #include "files/settingsnumbers.h"
 
+#include <QCoreApplication>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
@@ -288,7 +289,9 @@ private:
     void start(const char *name, const XML_Char **attributes)
     {
         if (open.size() >= maxDepth) {
-            problem = QStringLiteral("elements nested deeper than %1 levels").arg(maxDepth);
+            problem =
+                QCoreApplication::translate("SettingsFile", "elements nested deeper than %1 levels")
+                    .arg(maxDepth);
             XML_StopParser(parser, XML_FALSE);
             open.push_back(Element::Other); // its end may still be reported
             return;

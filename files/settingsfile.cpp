@@ -3,6 +3,7 @@
 #include "files/replacefile.h"
 #include "files/settingscodec.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
@@ -17,11 +18,12 @@ std::optional<QByteArray> readWhole(const QString &fileName, QString *problem)
 {
     const QFileInfo info(fileName);
     if (!info.isFile()) {
-        *problem = QStringLiteral("not a regular file");
+        *problem = QCoreApplication::translate("SettingsFile", "not a regular file");
         return std::nullopt;
     }
     if (info.size() > maxSettingsFileSize) {
-        *problem = QStringLiteral("larger than %1 MB, more than settings ever take")
+        *problem = QCoreApplication::translate("SettingsFile",
+                                               "larger than %1 MB, more than settings ever take")
                        .arg(maxSettingsFileSize >> 20);
         return std::nullopt;
     }
@@ -38,7 +40,8 @@ std::optional<QByteArray> readWhole(const QString &fileName, QString *problem)
         return std::nullopt;
     }
     if (bytes.size() > maxSettingsFileSize) {
-        *problem = QStringLiteral("larger than %1 MB, more than settings ever take")
+        *problem = QCoreApplication::translate("SettingsFile",
+                                               "larger than %1 MB, more than settings ever take")
                        .arg(maxSettingsFileSize >> 20);
         return std::nullopt;
     }

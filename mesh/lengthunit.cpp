@@ -26,11 +26,6 @@ const UnitEntry &entry(LengthUnit unit)
     return units[4];
 }
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("LengthUnit", text);
-}
-
 } // namespace
 
 std::optional<double> millimetresPerUnit(LengthUnit unit)
@@ -61,15 +56,16 @@ LengthUnit guessedUnit(double boxDiagonal)
 ShownQuantity shownLength(double units, LengthUnit unit)
 {
     if (const std::optional<double> millimetres = millimetresPerUnit(unit))
-        return {units * *millimetres, tr("mm")};
-    return {units, tr("units")};
+        return {units * *millimetres, QCoreApplication::translate("LengthUnit", "mm")};
+    return {units, QCoreApplication::translate("LengthUnit", "units")};
 }
 
 ShownQuantity shownArea(double squareUnits, LengthUnit unit)
 {
     if (const std::optional<double> millimetres = millimetresPerUnit(unit))
-        return {squareUnits * *millimetres * *millimetres / 100, tr("square centimeters")};
-    return {squareUnits, tr("square units")};
+        return {squareUnits * *millimetres * *millimetres / 100,
+                QCoreApplication::translate("LengthUnit", "square centimeters")};
+    return {squareUnits, QCoreApplication::translate("LengthUnit", "square units")};
 }
 
 QString formatNumber(double value, int digits)

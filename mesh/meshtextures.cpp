@@ -1,6 +1,7 @@
 #include "mesh/meshtextures.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImageReader>
 
 namespace {
@@ -38,7 +39,8 @@ QStringList loadTextures(QList<MeshMaterial> &materials)
         }
         material.textureData = QByteArray();
         if (material.texture.isNull())
-            warnings << QStringLiteral("The texture of material '%1' cannot be read: %2")
+            warnings << QCoreApplication::translate(
+                            "MeshTextures", "The texture of material '%1' cannot be read: %2")
                             .arg(material.name, error);
     }
     return warnings;

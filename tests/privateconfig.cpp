@@ -17,6 +17,10 @@ struct PrivateConfig
         if (!folder.isValid())
             qFatal("no temporary folder for the settings: %s", qPrintable(folder.errorString()));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.path()));
+        // Without a stored choice the window speaks the system's language: the tests expect
+        // English whatever the machine's locale.
+        qputenv("LC_ALL", "C.UTF-8");
+        qunsetenv("LANGUAGE");
     }
 };
 

@@ -1,5 +1,6 @@
 #include "view/gpumaterials.h"
 
+#include <QCoreApplication>
 #include <QOpenGLShaderProgram>
 
 #include <algorithm>
@@ -57,8 +58,10 @@ QStringList GpuMaterials::upload(QOpenGLFunctions_3_0 &gl, const QList<MeshMater
         if (fitting == image.size()) {
             textures.push_back(makeTexture(gl, image));
         } else {
-            warnings << QStringLiteral("The texture of material '%1' has %2 x %3 pixels, more "
-                                       "than the graphics driver takes; it is shown with %4 x %5.")
+            warnings << QCoreApplication::translate("GLWidget",
+                                                    "The texture of material '%1' has %2 x %3 "
+                                                    "pixels, more than the graphics driver takes; "
+                                                    "it is shown with %4 x %5.")
                             .arg(material.name)
                             .arg(image.width())
                             .arg(image.height())

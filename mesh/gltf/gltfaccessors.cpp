@@ -1,5 +1,6 @@
 #include "mesh/gltf/gltfaccessors.h"
 
+#include <QCoreApplication>
 #include <QtEndian>
 
 #include <algorithm>
@@ -70,7 +71,7 @@ constexpr qint64 largestViewlessAccessor = 1 << 24;
 
 QString accessorName(int accessor)
 {
-    return QStringLiteral("Accessor %1").arg(accessor);
+    return QCoreApplication::translate("GltfReader", "Accessor %1").arg(accessor);
 }
 
 } // namespace
@@ -84,7 +85,8 @@ QString GltfAccessors::place(int index, GltfBytes &bytes, qint64 &stride)
     if (accessor.bufferView < 0) {
         // Its elements are zeros, but for those a sparse part sets: a large count is no file's.
         if (accessor.count > largestViewlessAccessor)
-            return QStringLiteral("%1 has %2 elements without a buffer view")
+            return QCoreApplication::translate("GltfReader",
+                                               "%1 has %2 elements without a buffer view")
                 .arg(accessorName(index))
                 .arg(accessor.count);
         return {};
@@ -96,8 +98,10 @@ QString GltfAccessors::place(int index, GltfBytes &bytes, qint64 &stride)
     const qint64 viewStride = gltf.bufferViews[accessor.bufferView].byteStride;
     if (viewStride != 0) {
         if (viewStride < elementSize)
-            return QStringLiteral("%1 has elements of %2 bytes, more than the stride %3 of buffer "
-                                  "view %4")
+            return QCoreApplication::translate(
+                       "GltfReader",
+                       "%1 has elements of %2 bytes, more than the stride %3 of buffer "
+                       "view %4")
                 .arg(accessorName(index))
                 .arg(elementSize)
                 .arg(viewStride)
@@ -110,8 +114,9 @@ QString GltfAccessors::place(int index, GltfBytes &bytes, qint64 &stride)
         accessor.count == 0 || (accessor.byteOffset <= room &&
                                 accessor.count - 1 <= (room - accessor.byteOffset) / stride);
     if (!fits)
-        return QStringLiteral("%1 (%2 elements of %3 bytes from byte %4, %5 apart) reaches past "
-                              "the end of buffer view %6 (%7 bytes)")
+        return QCoreApplication::translate(
+                   "GltfReader", "%1 (%2 elements of %3 bytes from byte %4, %5 apart) reaches past "
+                                 "the end of buffer view %6 (%7 bytes)")
             .arg(accessorName(index))
             .arg(accessor.count)
             .arg(elementSize)
@@ -127,12 +132,14 @@ QString GltfAccessors::floats(int index, int components, float *out)
 {
     const GltfAccessor &accessor = gltf.accessors[index];
     if (accessor.components != components)
-        return QStringLiteral("%1 has %2 components per element where %3 are needed")
+        return QCoreApplication::translate("GltfReader",
+                                           "%1 has %2 components per element where %3 are needed")
             .arg(accessorName(index))
             .arg(accessor.components)
             .arg(components);
     if (accessor.component == GltfComponent::UInt32)
-        return QStringLiteral("%1 holds unsigned int components, which no attribute takes")
+        return QCoreApplication::translate(
+                   "GltfReader", "%1 holds unsigned int components, which no attribute takes")
             .arg(accessorName(index));
     GltfBytes bytes;
     qint64 stride = 0;
@@ -156,7 +163,8 @@ QString GltfAccessors::colours(int index, float *out)
     if (accessor.components == 3)
         return floats(index, 3, out);
     if (accessor.components != 4)
-        return QStringLiteral("%1 has %2 components per element where a colour has 3 or 4")
+        return QCoreApplication::translate(
+                   "GltfReader", "%1 has %2 components per element where a colour has 3 or 4")
             .arg(accessorName(index))
             .arg(accessor.components);
     std::vector<float> values(size_t(accessor.count) * 4);
@@ -173,7 +181,8 @@ QString GltfAccessors::indices(int index, quint32 *out)
         (accessor.component != GltfComponent::UInt8 &&
          accessor.component != GltfComponent::UInt16 &&
          accessor.component != GltfComponent::UInt32))
-        return QStringLiteral("%1 holds no vertex numbers (unsigned byte, short or int scalars)")
+        return QCoreApplication::translate(
+                   "GltfReader", "%1 holds no vertex numbers (unsigned byte, short or int scalars)")
             .arg(accessorName(index));
     GltfBytes bytes;
     qint64 stride = 0;
@@ -222,8 +231,9 @@ QString GltfAccessors::applySparse(int index, int components, float *out)
     if (sparse.count > accessor.count ||
         !holds(*indexView, sparse.indicesOffset, sparse.count, indexSize) ||
         !holds(*valueView, sparse.valuesOffset, sparse.count, valueSize))
-        return QStringLiteral("%1 has a sparse part of %2 elements that its buffer views do not "
-                              "hold")
+        return QCoreApplication::translate(
+                   "GltfReader", "%1 has a sparse part of %2 elements that its buffer views do not "
+                                 "hold")
             .arg(accessorName(index))
             .arg(sparse.count);
     std::vector<float> values(size_t(sparse.count) * size_t(components));
@@ -242,7 +252,7 @@ QString GltfAccessors::applySparse(int index, int components, float *out)
                 return qint64(-1);
         });
         if (element < 0 || element >= accessor.count)
-            return QStringLiteral("%1 replaces element %2 of its %3")
+            return QCoreApplication::translate("GltfReader", "%1 replaces element %2 of its %3")
                 .arg(accessorName(index))
                 .arg(element)
                 .arg(accessor.count);

@@ -2,6 +2,7 @@
 
 #include "mesh/filestream.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
@@ -12,7 +13,7 @@ std::optional<QByteArray> fileBytes(const QString &path, ReadProgress *progress,
 {
     // A device or a pipe named by a URI would be read without end.
     if (QFileInfo::exists(path) && !QFileInfo(path).isFile()) {
-        error = QStringLiteral("not a file");
+        error = QCoreApplication::translate("GltfReader", "not a file");
         return std::nullopt;
     }
     FileStream stream;
@@ -42,13 +43,13 @@ std::optional<QByteArray> gltfUriBytes(const QString &uri, const QString &direct
         return fileBytes(gltfUriPath(uri, directory), progress, error);
     const qsizetype comma = uri.indexOf(QLatin1Char(','));
     if (comma < 0 || !uri.left(comma).endsWith(QLatin1String(";base64"))) {
-        error = QStringLiteral("a data URI that is not in base64");
+        error = QCoreApplication::translate("GltfReader", "a data URI that is not in base64");
         return std::nullopt;
     }
     const auto decoded = QByteArray::fromBase64Encoding(uri.mid(comma + 1).toLatin1(),
                                                         QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded) {
-        error = QStringLiteral("a data URI whose base64 is broken");
+        error = QCoreApplication::translate("GltfReader", "a data URI whose base64 is broken");
         return std::nullopt;
     }
     return *decoded;
@@ -69,7 +70,9 @@ std::optional<QByteArray> GltfBuffers::load(int buffer, QString &error)
     if (description.uri.isEmpty()) {
         // Only the first buffer of a GLB file may lie in its binary chunk.
         if (buffer != 0 || binary.isNull()) {
-            error = QStringLiteral("buffer %1 has no 'uri' and no binary chunk").arg(buffer);
+            error = QCoreApplication::translate("GltfReader",
+                                                "buffer %1 has no 'uri' and no binary chunk")
+                        .arg(buffer);
             return std::nullopt;
         }
         return binary;
@@ -77,9 +80,11 @@ std::optional<QByteArray> GltfBuffers::load(int buffer, QString &error)
     QString why;
     const std::optional<QByteArray> bytes = gltfUriBytes(description.uri, folder, watcher, why);
     if (!bytes) {
-        error = QStringLiteral("buffer %1 ('%2') cannot be read: %3")
+        error = QCoreApplication::translate("GltfReader", "buffer %1 ('%2') cannot be read: %3")
                     .arg(buffer)
-                    .arg(isDataUri(description.uri) ? QStringLiteral("data URI") : description.uri,
+                    .arg(isDataUri(description.uri)
+                             ? QCoreApplication::translate("GltfReader", "data URI")
+                             : description.uri,
                          why);
     }
     return bytes;
@@ -96,15 +101,17 @@ std::optional<GltfBytes> GltfBuffers::view(int bufferView, QString &error)
     }
     const qint64 declared = document.buffers[view.buffer].byteLength;
     if (bytes->size() < declared) {
-        error = QStringLiteral("buffer %1 holds %2 bytes, fewer than its byteLength %3")
+        error = QCoreApplication::translate(
+                    "GltfReader", "buffer %1 holds %2 bytes, fewer than its byteLength %3")
                     .arg(view.buffer)
                     .arg(bytes->size())
                     .arg(declared);
         return std::nullopt;
     }
     if (view.byteOffset > declared || view.byteLength > declared - view.byteOffset) {
-        error = QStringLiteral("buffer view %1 (byteOffset %2, byteLength %3) reaches past the "
-                               "end of buffer %4 (%5 bytes)")
+        error = QCoreApplication::translate(
+                    "GltfReader", "buffer view %1 (byteOffset %2, byteLength %3) reaches past the "
+                                  "end of buffer %4 (%5 bytes)")
                     .arg(bufferView)
                     .arg(view.byteOffset)
                     .arg(view.byteLength)

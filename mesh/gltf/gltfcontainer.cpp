@@ -1,5 +1,6 @@
 #include "mesh/gltf/gltfcontainer.h"
 
+#include <QCoreApplication>
 #include <QtEndian>
 
 namespace {
@@ -24,13 +25,17 @@ bool isGlb(const QByteArray &file)
 QString splitGlb(const QByteArray &file, QByteArray &json, QByteArray &binary)
 {
     if (file.size() < headerSize + chunkHeaderSize)
-        return QStringLiteral("GLB file too short (%1 bytes) for its header").arg(file.size());
+        return QCoreApplication::translate("GltfReader",
+                                           "GLB file too short (%1 bytes) for its header")
+            .arg(file.size());
     const quint32 version = word(file, 4);
     if (version != 2)
-        return QStringLiteral("GLB version %1; only 2 is read").arg(version);
+        return QCoreApplication::translate("GltfReader", "GLB version %1; only 2 is read")
+            .arg(version);
     const qint64 length = word(file, 8);
     if (length > file.size())
-        return QStringLiteral("GLB header gives a length of %1 bytes, the file has %2")
+        return QCoreApplication::translate("GltfReader",
+                                           "GLB header gives a length of %1 bytes, the file has %2")
             .arg(length)
             .arg(file.size());
     json = QByteArray();
@@ -41,12 +46,14 @@ QString splitGlb(const QByteArray &file, QByteArray &json, QByteArray &binary)
         const quint32 type = word(file, offset + 4);
         const qint64 data = offset + chunkHeaderSize;
         if (size > length - data)
-            return QStringLiteral("GLB chunk %1 (%2 bytes) reaches past the end of the file")
+            return QCoreApplication::translate(
+                       "GltfReader", "GLB chunk %1 (%2 bytes) reaches past the end of the file")
                 .arg(chunk)
                 .arg(size);
         const QByteArray bytes = QByteArray::fromRawData(file.constData() + data, size);
         if (chunk == 0 && type != jsonChunk)
-            return QStringLiteral("GLB file does not begin with its JSON chunk");
+            return QCoreApplication::translate("GltfReader",
+                                               "GLB file does not begin with its JSON chunk");
         if (chunk == 0)
             json = bytes;
         else if (chunk == 1 && type == binaryChunk)
@@ -55,6 +62,6 @@ QString splitGlb(const QByteArray &file, QByteArray &json, QByteArray &binary)
         offset = data + ((size + 3) & ~qint64(3));
     }
     if (json.isNull())
-        return QStringLiteral("GLB file without a JSON chunk");
+        return QCoreApplication::translate("GltfReader", "GLB file without a JSON chunk");
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include "mesh/gltf/gltfjson.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -151,17 +152,19 @@ private:
 
 void DocumentParser::parse(const Json &json)
 {
-    GltfObject root(&json, QStringLiteral("The document"), fault);
-    GltfObject asset = root.member("asset", QStringLiteral("The asset"));
+    GltfObject root(&json, QCoreApplication::translate("GltfReader", "The document"), fault);
+    GltfObject asset = root.member("asset", QCoreApplication::translate("GltfReader", "The asset"));
     const QString version = asset.string("version");
     if (!fault.isEmpty())
         return;
     if (!asset.exists() || version.isEmpty()) {
-        fault = QStringLiteral("No 'asset' with a 'version': not a glTF file");
+        fault = QCoreApplication::translate("GltfReader",
+                                            "No 'asset' with a 'version': not a glTF file");
         return;
     }
     if (!version.startsWith(QLatin1String("2."))) {
-        fault = QStringLiteral("glTF version %1; only 2.0 is read").arg(version);
+        fault = QCoreApplication::translate("GltfReader", "glTF version %1; only 2.0 is read")
+                    .arg(version);
         return;
     }
     if (const Json *required = root.array("extensionsRequired")) {
@@ -170,7 +173,8 @@ void DocumentParser::parse(const Json &json)
                                      ? QString::fromStdString(extension.get<std::string>())
                                      : QString::fromStdString(extension.dump());
             if (!understood(name)) {
-                fault = QStringLiteral("The file needs the extension '%1', which is not read")
+                fault = QCoreApplication::translate(
+                            "GltfReader", "The file needs the extension '%1', which is not read")
                             .arg(name);
                 return;
             }
@@ -199,7 +203,10 @@ void DocumentParser::parse(const Json &json)
         qsizetype p = 0;
         if (const Json *primitives = object.array("primitives")) {
             for (const Json &element : *primitives) {
-                const QString name = QStringLiteral("Mesh %1, primitive %2").arg(index).arg(p++);
+                const QString name =
+                    QCoreApplication::translate("GltfReader", "Mesh %1, primitive %2")
+                        .arg(index)
+                        .arg(p++);
                 GltfObject primitiveObject(&element, name, fault);
                 primitive(primitiveObject, mesh, name);
             }
@@ -217,7 +224,8 @@ void DocumentParser::parse(const Json &json)
             for (const Json &child : *children) {
                 if (!child.is_number_integer() || child.get<qint64>() < 0 ||
                     child.get<qint64>() >= nodeCount) {
-                    fault = QStringLiteral("Node %1 has the child %2, but there are %3 nodes")
+                    fault = QCoreApplication::translate(
+                                "GltfReader", "Node %1 has the child %2, but there are %3 nodes")
                                 .arg(document.nodes.size())
                                 .arg(QString::fromStdString(child.dump()))
                                 .arg(nodeCount);
@@ -235,7 +243,8 @@ void DocumentParser::parse(const Json &json)
             for (const Json &node : *nodes) {
                 if (!node.is_number_integer() || node.get<qint64>() < 0 ||
                     node.get<qint64>() >= document.nodes.size()) {
-                    fault = QStringLiteral("Scene %1 has the node %2, but there are %3 nodes")
+                    fault = QCoreApplication::translate(
+                                "GltfReader", "Scene %1 has the node %2, but there are %3 nodes")
                                 .arg(index)
                                 .arg(QString::fromStdString(node.dump()))
                                 .arg(document.nodes.size());
@@ -279,26 +288,31 @@ void DocumentParser::accessor(GltfObject &object)
     accessor.normalized = object.boolean("normalized", false);
     accessor.count = object.whole("count", 0, true);
     const QString type = object.string("type");
-    GltfObject sparse = object.member("sparse", QStringLiteral("The sparse part of an accessor"));
+    GltfObject sparse = object.member(
+        "sparse", QCoreApplication::translate("GltfReader", "The sparse part of an accessor"));
     if (sparse.exists()) {
         accessor.sparse = true;
         GltfSparse &values = accessor.sparseValues;
         values.count = sparse.whole("count", 0, true);
-        GltfObject indices = sparse.member("indices", QStringLiteral("Sparse indices"));
-        GltfObject sparseData = sparse.member("values", QStringLiteral("Sparse values"));
+        GltfObject indices =
+            sparse.member("indices", QCoreApplication::translate("GltfReader", "Sparse indices"));
+        GltfObject sparseData =
+            sparse.member("values", QCoreApplication::translate("GltfReader", "Sparse values"));
         values.indicesView = indices.index("bufferView", views, "buffer view", true);
         values.indicesOffset = indices.whole("byteOffset", 0);
         const qint64 indicesComponent = indices.whole("componentType", 0, true);
         values.valuesView = sparseData.index("bufferView", views, "buffer view", true);
         values.valuesOffset = sparseData.whole("byteOffset", 0);
         if (fault.isEmpty() && (!indices.exists() || !sparseData.exists()))
-            fault = QStringLiteral("Accessor %1 is sparse without indices or values")
+            fault = QCoreApplication::translate("GltfReader",
+                                                "Accessor %1 is sparse without indices or values")
                         .arg(document.accessors.size());
         if (fault.isEmpty() && (!componentNamed(indicesComponent, values.indicesComponent) ||
                                 values.indicesComponent == GltfComponent::Int8 ||
                                 values.indicesComponent == GltfComponent::Int16 ||
                                 values.indicesComponent == GltfComponent::Float))
-            fault = QStringLiteral("Accessor %1 has sparse indices of component type %2")
+            fault = QCoreApplication::translate(
+                        "GltfReader", "Accessor %1 has sparse indices of component type %2")
                         .arg(document.accessors.size())
                         .arg(indicesComponent);
     }
@@ -306,11 +320,11 @@ void DocumentParser::accessor(GltfObject &object)
         return;
     accessor.components = componentsOf(type);
     if (accessor.components == 0)
-        fault = QStringLiteral("Accessor %1 has the type '%2'")
+        fault = QCoreApplication::translate("GltfReader", "Accessor %1 has the type '%2'")
                     .arg(document.accessors.size())
                     .arg(type);
     else if (!componentNamed(component, accessor.component))
-        fault = QStringLiteral("Accessor %1 has the component type %2")
+        fault = QCoreApplication::translate("GltfReader", "Accessor %1 has the component type %2")
                     .arg(document.accessors.size())
                     .arg(component);
     document.accessors << accessor;
@@ -381,7 +395,8 @@ int gltfComponentSize(GltfComponent component)
 QString parseGltfDocument(const QByteArray &jsonText, GltfDocument &document)
 {
     if (nestedTooDeep(jsonText))
-        return QStringLiteral("JSON nested deeper than %1 levels").arg(deepestNesting);
+        return QCoreApplication::translate("GltfReader", "JSON nested deeper than %1 levels")
+            .arg(deepestNesting);
     Json json;
     try {
         json = Json::parse(jsonText.cbegin(), jsonText.cend());
@@ -389,7 +404,7 @@ QString parseGltfDocument(const QByteArray &jsonText, GltfDocument &document)
         // "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
         QString what = QString::fromUtf8(error.what());
         what.remove(QRegularExpression(QStringLiteral("^\\[[^]]*\\] ")));
-        return QStringLiteral("JSON %1").arg(what);
+        return QCoreApplication::translate("GltfReader", "JSON %1").arg(what);
     }
     QString error;
     DocumentParser(document, error).parse(json);

@@ -1,5 +1,6 @@
 #include "mesh/gltf/gltfdraco.h"
 
+#include <QCoreApplication>
 #include <draco/compression/decode.h>
 #include <draco/core/decoder_buffer.h>
 #include <draco/mesh/mesh.h>
@@ -13,7 +14,8 @@ QString decodeGltfDraco(const GltfDraco &draco, const GltfBytes &bytes,
     draco::Decoder decoder;
     auto decoded = decoder.DecodeMeshFromBuffer(&buffer);
     if (!decoded.ok())
-        return QStringLiteral("%1: its Draco data cannot be decoded (%2)")
+        return QCoreApplication::translate("GltfReader",
+                                           "%1: its Draco data cannot be decoded (%2)")
             .arg(primitiveName, QString::fromStdString(decoded.status().error_msg_string()));
     const std::unique_ptr<draco::Mesh> mesh = std::move(decoded).value();
     out.vertexCount = mesh->num_points();
@@ -30,7 +32,9 @@ QString decodeGltfDraco(const GltfDraco &draco, const GltfBytes &bytes,
         const draco::PointAttribute *attribute = mesh->GetAttributeByUniqueId(quint32(id.value()));
         const int components = it.value();
         if (!attribute || attribute->num_components() < components)
-            return QStringLiteral("%1: its Draco data has no attribute %2 of %3 components for %4")
+            return QCoreApplication::translate(
+                       "GltfReader",
+                       "%1: its Draco data has no attribute %2 of %3 components for %4")
                 .arg(primitiveName)
                 .arg(id.value())
                 .arg(components)
@@ -40,7 +44,8 @@ QString decodeGltfDraco(const GltfDraco &draco, const GltfBytes &bytes,
         for (draco::PointIndex p(0); p < mesh->num_points(); ++p) {
             if (!attribute->ConvertValue<float>(attribute->mapped_index(p), qint8(components),
                                                 &values[size_t(p.value()) * size_t(components)]))
-                return QStringLiteral("%1: its Draco attribute %2 cannot be converted")
+                return QCoreApplication::translate("GltfReader",
+                                                   "%1: its Draco attribute %2 cannot be converted")
                     .arg(primitiveName)
                     .arg(id.value());
         }

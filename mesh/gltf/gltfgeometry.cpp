@@ -5,6 +5,7 @@
 #include "mesh/largearray.h"
 #include "mesh/materialranges.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <climits>
@@ -83,7 +84,10 @@ QString GltfGeometryBuilder::add(const GltfInstance &instance)
     for (qsizetype p = 0; p < primitives.size(); ++p) {
         const QString error =
             addPrimitive(primitives[p],
-                         QStringLiteral("Mesh %1, primitive %2").arg(instance.mesh).arg(p), matrix);
+                         QCoreApplication::translate("GltfReader", "Mesh %1, primitive %2")
+                             .arg(instance.mesh)
+                             .arg(p),
+                         matrix);
         if (!error.isEmpty())
             return error;
     }
@@ -102,8 +106,9 @@ bool GltfGeometryBuilder::attribute(const GltfPrimitive &primitive, const QStrin
     if (accessor < 0)
         return false;
     if (gltf.accessors[accessor].count != vertexCount) {
-        error = QStringLiteral("Accessor %1 (%2) has %3 elements for the %4 vertices of its "
-                               "primitive")
+        error = QCoreApplication::translate(
+                    "GltfReader", "Accessor %1 (%2) has %3 elements for the %4 vertices of its "
+                                  "primitive")
                     .arg(accessor)
                     .arg(key)
                     .arg(gltf.accessors[accessor].count)
@@ -143,10 +148,12 @@ int GltfGeometryBuilder::materialFor(int gltfMaterial)
                 material.textureFile =
                     QFileInfo(gltfUriPath(picture.uri, folder)).absoluteFilePath();
             } else {
-                error = QStringLiteral("'%1' not found").arg(picture.uri);
+                error =
+                    QCoreApplication::translate("GltfReader", "'%1' not found").arg(picture.uri);
             }
             if (!error.isEmpty())
-                warnings << QStringLiteral("The texture of material '%1' cannot be read: %2")
+                warnings << QCoreApplication::translate(
+                                "GltfReader", "The texture of material '%1' cannot be read: %2")
                                 .arg(material.name, error);
         }
     }
@@ -170,7 +177,7 @@ QString GltfGeometryBuilder::addTriangles(const GltfPrimitive &primitive, const 
     const bool listed = primitive.mode == trianglesMode;
     const qint64 triangleCount = listed ? count / 3 : qMax<qint64>(count - 2, 0);
     if (start / 3 + triangleCount > INT_MAX)
-        return QStringLiteral("More triangles than a mesh can hold");
+        return QCoreApplication::translate("GltfReader", "More triangles than a mesh can hold");
     std::vector<quint32> separate;
     quint32 *corners = nullptr;
     if (listed && indexed) {
@@ -192,10 +199,12 @@ QString GltfGeometryBuilder::addTriangles(const GltfPrimitive &primitive, const 
     for (qint64 i = 0; i < (indexed ? count : 0); ++i) {
         const quint32 number = corners[i];
         if (number >= vertexCount)
-            return QStringLiteral("Accessor %1%2 holds the vertex number %3, but %4 has %5 "
-                                  "vertices")
+            return QCoreApplication::translate(
+                       "GltfReader", "Accessor %1%2 holds the vertex number %3, but %4 has %5 "
+                                     "vertices")
                 .arg(primitive.indices)
-                .arg(primitive.draco ? QStringLiteral(" (Draco)") : QString())
+                .arg(primitive.draco ? QCoreApplication::translate("GltfReader", " (Draco)")
+                                     : QString())
                 .arg(number)
                 .arg(name)
                 .arg(vertexCount);
@@ -245,7 +254,7 @@ QString GltfGeometryBuilder::addPrimitive(const GltfPrimitive &primitive, const 
     const QString positionKey = QStringLiteral("POSITION");
     const int positionAccessor = primitive.attributes.value(positionKey, -1);
     if (positionAccessor < 0)
-        return name + QStringLiteral(" has no POSITION");
+        return name + QCoreApplication::translate("GltfReader", " has no POSITION");
     const GltfMaterial *material =
         primitive.material >= 0 ? &gltf.materials[primitive.material] : nullptr;
     const bool textured = !isPoints && material && material->baseColorTexture >= 0;
@@ -273,7 +282,7 @@ QString GltfGeometryBuilder::addPrimitive(const GltfPrimitive &primitive, const 
     MeshGeometry &target = isPoints ? points : triangles;
     const qsizetype first = target.vertices.size();
     if (vertexCount > INT_MAX - first)
-        return QStringLiteral("More vertices than a mesh can hold");
+        return QCoreApplication::translate("GltfReader", "More vertices than a mesh can hold");
     const qsizetype end = first + qsizetype(vertexCount);
     static_assert(sizeof(QVector3D) == 3 * sizeof(float), "vectors are read as floats");
     static_assert(sizeof(QVector2D) == 2 * sizeof(float), "vectors are read as floats");
@@ -283,8 +292,9 @@ QString GltfGeometryBuilder::addPrimitive(const GltfPrimitive &primitive, const 
     attribute(primitive, positionKey, 3, vertexCount, reinterpret_cast<float *>(positions), error);
     for (qint64 v = 0; error.isEmpty() && v < vertexCount; ++v) {
         if (!isFinitePoint(positions[v]))
-            error = QStringLiteral("Accessor %1 holds a position that is no finite number "
-                                   "(element %2)")
+            error = QCoreApplication::translate(
+                        "GltfReader", "Accessor %1 holds a position that is no finite number "
+                                      "(element %2)")
                         .arg(positionAccessor)
                         .arg(v);
     }
@@ -344,7 +354,8 @@ MeshReadResult GltfGeometryBuilder::finish()
         result.geometry = std::move(points);
     } else {
         if (!points.vertices.isEmpty())
-            warnings << QStringLiteral("Points left out beside the triangles: %1")
+            warnings << QCoreApplication::translate("GltfReader",
+                                                    "Points left out beside the triangles: %1")
                             .arg(points.vertices.size());
         result.geometry = std::move(triangles);
         // A material makes a difference only with a colour or a texture.
@@ -363,9 +374,12 @@ MeshReadResult GltfGeometryBuilder::finish()
     if (!result.geometry.isPointCloud())
         result.geometry.normals.clear();
     if (lineCount > 0)
-        warnings << QStringLiteral("Primitives of lines left out: %1").arg(lineCount);
+        warnings << QCoreApplication::translate("GltfReader", "Primitives of lines left out: %1")
+                        .arg(lineCount);
     if (unknownModes > 0)
-        warnings << QStringLiteral("Primitives of unknown modes left out: %1").arg(unknownModes);
+        warnings << QCoreApplication::translate("GltfReader",
+                                                "Primitives of unknown modes left out: %1")
+                        .arg(unknownModes);
     result.warnings = warnings;
     return result;
 }

@@ -1,5 +1,6 @@
 #include "mesh/gltf/gltfjson.h"
 
+#include <QCoreApplication>
 #include <cmath>
 
 GltfObject::GltfObject(const Json *value, const QString &owner, QString &error)
@@ -8,7 +9,7 @@ GltfObject::GltfObject(const Json *value, const QString &owner, QString &error)
     , fault(error)
 {
     if (object && !object->is_object()) {
-        fail(QStringLiteral("is not an object"));
+        fail(QCoreApplication::translate("GltfReader", "is not an object"));
         object = nullptr;
     }
 }
@@ -38,11 +39,11 @@ int GltfObject::index(const char *key, qsizetype count, const char *listName, bo
     const Json *value = find(key);
     if (!value) {
         if (required && fault.isEmpty())
-            fail(QStringLiteral("has no '%1'").arg(QLatin1String(key)));
+            fail(QCoreApplication::translate("GltfReader", "has no '%1'").arg(QLatin1String(key)));
         return -1;
     }
     if (!value->is_number_integer() || value->get<qint64>() < 0 || value->get<qint64>() >= count) {
-        fail(QStringLiteral("refers to %1 %2, but there are %3")
+        fail(QCoreApplication::translate("GltfReader", "refers to %1 %2, but there are %3")
                  .arg(QLatin1String(listName), QString::fromStdString(value->dump()))
                  .arg(count));
         return -1;
@@ -55,11 +56,11 @@ qint64 GltfObject::whole(const char *key, qint64 fallback, bool required)
     const Json *value = find(key);
     if (!value) {
         if (required && fault.isEmpty())
-            fail(QStringLiteral("has no '%1'").arg(QLatin1String(key)));
+            fail(QCoreApplication::translate("GltfReader", "has no '%1'").arg(QLatin1String(key)));
         return fallback;
     }
     if (!value->is_number_integer() || value->get<qint64>() < 0) {
-        fail(QStringLiteral("'%1' is %2, not a whole number from 0")
+        fail(QCoreApplication::translate("GltfReader", "'%1' is %2, not a whole number from 0")
                  .arg(QLatin1String(key), QString::fromStdString(value->dump())));
         return fallback;
     }
@@ -72,7 +73,8 @@ double GltfObject::number(const char *key, double fallback)
     if (!value)
         return fallback;
     if (!value->is_number()) {
-        fail(QStringLiteral("'%1' is not a number").arg(QLatin1String(key)));
+        fail(QCoreApplication::translate("GltfReader", "'%1' is not a number")
+                 .arg(QLatin1String(key)));
         return fallback;
     }
     return value->get<double>();
@@ -84,7 +86,8 @@ bool GltfObject::boolean(const char *key, bool fallback)
     if (!value)
         return fallback;
     if (!value->is_boolean()) {
-        fail(QStringLiteral("'%1' is not true or false").arg(QLatin1String(key)));
+        fail(QCoreApplication::translate("GltfReader", "'%1' is not true or false")
+                 .arg(QLatin1String(key)));
         return fallback;
     }
     return value->get<bool>();
@@ -96,7 +99,8 @@ QString GltfObject::string(const char *key)
     if (!value)
         return {};
     if (!value->is_string()) {
-        fail(QStringLiteral("'%1' is not a string").arg(QLatin1String(key)));
+        fail(QCoreApplication::translate("GltfReader", "'%1' is not a string")
+                 .arg(QLatin1String(key)));
         return {};
     }
     return QString::fromStdString(value->get_ref<const std::string &>());
@@ -108,14 +112,16 @@ QList<double> GltfObject::numbers(const char *key, qsizetype size, const QList<d
     if (!value)
         return fallback;
     if (!value->is_array() || qsizetype(value->size()) != size) {
-        fail(
-            QStringLiteral("'%1' is not an array of %2 numbers").arg(QLatin1String(key)).arg(size));
+        fail(QCoreApplication::translate("GltfReader", "'%1' is not an array of %2 numbers")
+                 .arg(QLatin1String(key))
+                 .arg(size));
         return fallback;
     }
     QList<double> result;
     for (const Json &element : *value) {
         if (!element.is_number() || !std::isfinite(element.get<double>())) {
-            fail(QStringLiteral("'%1' holds something other than a finite number")
+            fail(QCoreApplication::translate("GltfReader",
+                                             "'%1' holds something other than a finite number")
                      .arg(QLatin1String(key)));
             return fallback;
         }
@@ -128,7 +134,8 @@ GltfObject GltfObject::member(const char *key, const QString &owner)
 {
     const Json *value = find(key);
     if (value && !value->is_object()) {
-        fail(QStringLiteral("'%1' is not an object").arg(QLatin1String(key)));
+        fail(QCoreApplication::translate("GltfReader", "'%1' is not an object")
+                 .arg(QLatin1String(key)));
         value = nullptr;
     }
     return GltfObject(value, owner, fault);
@@ -138,7 +145,8 @@ const GltfObject::Json *GltfObject::array(const char *key)
 {
     const Json *value = find(key);
     if (value && !value->is_array()) {
-        fail(QStringLiteral("'%1' is not an array").arg(QLatin1String(key)));
+        fail(QCoreApplication::translate("GltfReader", "'%1' is not an array")
+                 .arg(QLatin1String(key)));
         return nullptr;
     }
     return value;

@@ -1,5 +1,6 @@
 #include "mesh/gltf/gltfscene.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace {
@@ -59,8 +60,10 @@ QString gltfSceneInstances(const GltfDocument &document, QList<GltfInstance> &in
     while (!stack.isEmpty()) {
         const Pending pending = stack.takeLast();
         if (reached[pending.node])
-            return QStringLiteral("Node %1 is reached twice: the nodes of a glTF scene must form "
-                                  "trees")
+            return QCoreApplication::translate(
+                       "GltfReader",
+                       "Node %1 is reached twice: the nodes of a glTF scene must form "
+                       "trees")
                 .arg(pending.node);
         reached[pending.node] = true;
         const GltfNode &node = document.nodes[pending.node];

@@ -3,6 +3,7 @@
 #include "mesh/obj/objpaths.h"
 #include "mesh/obj/objtext.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -49,7 +50,7 @@ public:
 private:
     void warn(const QString &what, int lineNumber, int column)
     {
-        warnings << QStringLiteral("%1 in '%2' line %3, column %4")
+        warnings << QCoreApplication::translate("ObjReader", "%1 in '%2' line %3, column %4")
                         .arg(what, shownName)
                         .arg(lineNumber)
                         .arg(column);
@@ -83,8 +84,9 @@ void MtlParser::statement(const char *begin, const char *end, int lineNumber)
     if (keyword != "Kd" && keyword != "map_Kd")
         return; // the other properties do not change how a scan is shown
     if (!current) {
-        warn(QStringLiteral("'%1' before any 'newmtl'").arg(QString::fromUtf8(keyword)), lineNumber,
-             column);
+        warn(QCoreApplication::translate("ObjReader", "'%1' before any 'newmtl'")
+                 .arg(QString::fromUtf8(keyword)),
+             lineNumber, column);
         return;
     }
     if (keyword == "Kd")
@@ -100,13 +102,15 @@ void MtlParser::diffuseColour(ObjWords &words, int lineNumber)
     for (; count < 3 && words.next(); ++count) {
         if (!words.number(rgb[count])) {
             // "Kd spectral file" and "Kd xyz x y z" describe colours otherwise.
-            warn(QStringLiteral("Colour '%1' not understood").arg(words.shownWord()), lineNumber,
-                 words.column());
+            warn(QCoreApplication::translate("ObjReader", "Colour '%1' not understood")
+                     .arg(words.shownWord()),
+                 lineNumber, words.column());
             return;
         }
     }
     if (count == 0) {
-        warn(QStringLiteral("'Kd' without a colour"), lineNumber, words.column());
+        warn(QCoreApplication::translate("ObjReader", "'Kd' without a colour"), lineNumber,
+             words.column());
         return;
     }
     // "Kd r" stands for a grey.
@@ -144,12 +148,14 @@ void MtlParser::diffuseTexture(ObjWords &words, int lineNumber)
     }
     const QString name = QString::fromUtf8(words.rest());
     if (!ignored.isEmpty())
-        warn(QStringLiteral("Texture options ignored (%1)").arg(ignored.join(QLatin1String(", "))),
+        warn(QCoreApplication::translate("ObjReader", "Texture options ignored (%1)")
+                 .arg(ignored.join(QLatin1String(", "))),
              lineNumber, 1);
     const QString file = findReferencedFile(directory, name);
     if (file.isEmpty()) {
-        warnings
-            << QStringLiteral("Texture '%1' of material '%2' not found").arg(name, current->name);
+        warnings << QCoreApplication::translate("ObjReader",
+                                                "Texture '%1' of material '%2' not found")
+                        .arg(name, current->name);
         return;
     }
     current->textureFile = file;
@@ -163,7 +169,8 @@ void readMtl(const QString &path, const QString &shownName, QHash<QString, MeshM
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        warnings << QStringLiteral("Material library '%1' cannot be read: %2")
+        warnings << QCoreApplication::translate("ObjReader",
+                                                "Material library '%1' cannot be read: %2")
                         .arg(shownName, file.errorString());
         return;
     }

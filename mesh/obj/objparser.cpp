@@ -6,6 +6,7 @@
 #include "mesh/obj/objpaths.h"
 #include "mesh/obj/objtext.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <climits>
@@ -27,7 +28,10 @@ ObjParser::ObjParser(const QString &objDirectory)
 
 bool ObjParser::fail(const QString &what, int lineNumber, int column)
 {
-    fault = QStringLiteral("%1 in line %2, column %3").arg(what).arg(lineNumber).arg(column);
+    fault = QCoreApplication::translate("ObjReader", "%1 in line %2, column %3")
+                .arg(what)
+                .arg(lineNumber)
+                .arg(column);
     return false;
 }
 
@@ -59,7 +63,8 @@ bool ObjParser::statement(const char *begin, const char *end, int lineNumber)
     const int column = words.column();
     const QByteArray keyword = words.word();
     if (keyword == "v" || keyword == "f" || keyword == "vt" || keyword == "vn")
-        return fail(QStringLiteral("'%1' without values").arg(QString::fromUtf8(keyword)),
+        return fail(QCoreApplication::translate("ObjReader", "'%1' without values")
+                        .arg(QString::fromUtf8(keyword)),
                     lineNumber, words.column());
     if (keyword == "l")
         ++lines;
@@ -71,7 +76,7 @@ bool ObjParser::statement(const char *begin, const char *end, int lineNumber)
         useMaterial(words, lineNumber);
     else if (!meansNothingHere(keyword) && !keyword.startsWith('#')) {
         if (unknownStatements++ == 0)
-            firstUnknown = QStringLiteral("'%1' in line %2, column %3")
+            firstUnknown = QCoreApplication::translate("ObjReader", "'%1' in line %2, column %3")
                                .arg(QString::fromUtf8(keyword.left(40)))
                                .arg(lineNumber)
                                .arg(column);
@@ -84,14 +89,18 @@ bool ObjParser::numbers(ObjWords &words, int lineNumber, float *values, int fewe
 {
     for (count = 0; count < most && words.next(); ++count) {
         if (!words.number(values[count]))
-            return fail(QStringLiteral("Bad number '%1'").arg(words.shownWord()), lineNumber,
-                        words.column());
+            return fail(
+                QCoreApplication::translate("ObjReader", "Bad number '%1'").arg(words.shownWord()),
+                lineNumber, words.column());
     }
     if (count < fewest)
-        return fail(QStringLiteral("Too few numbers (%1 of %2)").arg(count).arg(fewest), lineNumber,
-                    words.column());
+        return fail(QCoreApplication::translate("ObjReader", "Too few numbers (%1 of %2)")
+                        .arg(count)
+                        .arg(fewest),
+                    lineNumber, words.column());
     if (words.next())
-        return fail(QStringLiteral("Too many numbers"), lineNumber, words.column());
+        return fail(QCoreApplication::translate("ObjReader", "Too many numbers"), lineNumber,
+                    words.column());
     return true;
 }
 
@@ -103,10 +112,12 @@ bool ObjParser::vertex(ObjWords &words, int lineNumber)
     if (!numbers(words, lineNumber, values, 3, 6, count))
         return false;
     if (count == 5)
-        return fail(QStringLiteral("Vertex with 5 numbers (expected x y z, with w or r g b)"),
+        return fail(QCoreApplication::translate(
+                        "ObjReader", "Vertex with 5 numbers (expected x y z, with w or r g b)"),
                     lineNumber, 1);
     if (positions.size() == INT_MAX)
-        return fail(QStringLiteral("More vertices than a mesh can hold"), lineNumber, 1);
+        return fail(QCoreApplication::translate("ObjReader", "More vertices than a mesh can hold"),
+                    lineNumber, 1);
     positions.append(QVector3D(values[0], values[1], values[2]));
     corners.addPosition();
     if (count == 6) {
@@ -127,7 +138,9 @@ bool ObjParser::texCoord(ObjWords &words, int lineNumber)
     if (!numbers(words, lineNumber, values, 1, 3, count))
         return false;
     if (texCoords.size() == INT_MAX)
-        return fail(QStringLiteral("More texture coordinates than a mesh can hold"), lineNumber, 1);
+        return fail(QCoreApplication::translate("ObjReader",
+                                                "More texture coordinates than a mesh can hold"),
+                    lineNumber, 1);
     texCoords.append(QVector2D(values[0], values[1]));
     return true;
 }
@@ -169,8 +182,9 @@ bool ObjParser::face(ObjWords &words, int lineNumber)
                 ok = words.integer(normalNumber);
         }
         if (!ok || !words.atWordEnd())
-            return fail(QStringLiteral("Bad face corner '%1'").arg(corner.shownWord()), lineNumber,
-                        corner.column());
+            return fail(QCoreApplication::translate("ObjReader", "Bad face corner '%1'")
+                            .arg(corner.shownWord()),
+                        lineNumber, corner.column());
         const int p = resolve(position, positions.size());
         const int t = hasTexCoord ? resolve(texCoord, texCoords.size()) : ObjCorners::noTexCoord;
         valid = valid && p >= 0 && (t >= 0 || !hasTexCoord);
@@ -202,7 +216,9 @@ void ObjParser::materialLibrary(ObjWords &words)
         const QString path = findReferencedFile(directory, name);
         librariesFound = librariesFound && !path.isEmpty();
         if (path.isEmpty())
-            libraryWarnings << QStringLiteral("Material library '%1' not found").arg(name);
+            libraryWarnings << QCoreApplication::translate("ObjReader",
+                                                           "Material library '%1' not found")
+                                   .arg(name);
         else
             readMtl(path, name, library, libraryWarnings);
     }
@@ -247,7 +263,8 @@ void ObjParser::resolveMaterials(MeshGeometry &geometry, QStringList &warnings)
         } else {
             // A library that was not found has been named already.
             if (librariesFound)
-                warnings << QStringLiteral("Material '%1' not defined (used in line %2)")
+                warnings << QCoreApplication::translate(
+                                "ObjReader", "Material '%1' not defined (used in line %2)")
                                 .arg(usedMaterials[i])
                                 .arg(usedInLine[i]);
             MeshMaterial undefined;
@@ -293,16 +310,19 @@ MeshReadResult ObjParser::finish()
     resolveMaterials(geometry, warnings);
 
     if (skippedFaces > 0)
-        warnings << QStringLiteral("Faces skipped (fewer than three corners, or a corner "
-                                   "number outside the vertices or texture coordinates before "
-                                   "it): %1")
+        warnings << QCoreApplication::translate(
+                        "ObjReader", "Faces skipped (fewer than three corners, or a corner "
+                                     "number outside the vertices or texture coordinates before "
+                                     "it): %1")
                         .arg(skippedFaces);
     if (lines > 0)
-        warnings << QStringLiteral("Lines ('l') left out: %1").arg(lines);
+        warnings << QCoreApplication::translate("ObjReader", "Lines ('l') left out: %1").arg(lines);
     if (points > 0)
-        warnings << QStringLiteral("Points ('p') left out: %1").arg(points);
+        warnings
+            << QCoreApplication::translate("ObjReader", "Points ('p') left out: %1").arg(points);
     if (unknownStatements > 0)
-        warnings << QStringLiteral("Statements not understood and left out: %1, the first %2")
+        warnings << QCoreApplication::translate(
+                        "ObjReader", "Statements not understood and left out: %1, the first %2")
                         .arg(unknownStatements)
                         .arg(firstUnknown);
     if (const qsizetype dropped = dropNonFiniteTriangles(geometry))

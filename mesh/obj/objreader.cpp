@@ -4,6 +4,7 @@
 #include "mesh/obj/objparser.h"
 #include "mesh/readprogress.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -24,8 +25,9 @@ QString encodingError(const FileStream &stream)
     // Text of ASCII letters in UTF-16 has a zero byte beside every letter.
     const bool zeros = available >= 2 && (bytes[0] == 0 || bytes[1] == 0);
     if (utf16Mark || zeros)
-        return QStringLiteral("The file is UTF-16 text; OBJ files are read as UTF-8 or ASCII "
-                              "(save it again in one of those)");
+        return QCoreApplication::translate(
+            "ObjReader", "The file is UTF-16 text; OBJ files are read as UTF-8 or ASCII "
+                         "(save it again in one of those)");
     return {};
 }
 
@@ -47,8 +49,10 @@ public:
             if (!newline) {
                 searched = stream.available();
                 if (searched > longestLine) {
-                    parser.fail(QStringLiteral("Line longer than %1 bytes").arg(longestLine),
-                                lineNumber + 1, 1);
+                    parser.fail(
+                        QCoreApplication::translate("ObjReader", "Line longer than %1 bytes")
+                            .arg(longestLine),
+                        lineNumber + 1, 1);
                     return false;
                 }
                 if (stream.refill())
