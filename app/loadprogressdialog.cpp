@@ -25,18 +25,22 @@ LoadProgressDialog::LoadProgressDialog(MeshLoader &meshLoader, const QString &fi
     connect(&timer, &QTimer::timeout, this, &LoadProgressDialog::showFraction);
     timer.start(50);
     connect(this, &QProgressDialog::canceled, &loader, &MeshLoader::cancel);
-    // Gone before whatever the read's end brings (an error box, say), and with a read cancelled
-    // anywhere. Deleted later: the read may end while setValue() lets events through, and an
-    // error box's own event loop defers the deletion until it closes. cancel() hides the dialog
-    // and also stops its own timer, which would otherwise show it over that box once the
-    // minimum duration has passed.
-    for (const auto signal : {&MeshLoader::finished, &MeshLoader::cancelled}) {
-        connect(&loader, signal, this, [this] {
-            timer.stop();
-            cancel();
-            deleteLater();
-        });
-    }
+    connect(&loader, &MeshLoader::cancelled, this, &LoadProgressDialog::finish);
+    // The file is read; the new mesh is still to be shown, which takes a while for a large one.
+    connect(&loader, &MeshLoader::finished, this, [this] {
+        timer.stop();
+        setMaximum(0);
+    });
+}
+
+void LoadProgressDialog::finish()
+{
+    // Deleted later: the read may end while setValue() lets events through, and a box's own event
+    // loop defers the deletion until it closes. cancel() hides the dialog and also stops its own
+    // timer, which would otherwise show it over that box once the minimum duration has passed.
+    timer.stop();
+    cancel();
+    deleteLater();
 }
 
 void LoadProgressDialog::showFraction()

@@ -5,6 +5,7 @@
 #include "mesh/lengthunit.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -12,6 +13,7 @@
 
 class EnhancementWorker;
 class GLWidget;
+class LoadProgressDialog;
 class Mesh;
 class MeasurementDock;
 class MeshLoader;
@@ -155,6 +157,9 @@ private:
     void readMesh(const QString &fileName);
     // Takes over the mesh the loader read, or says why it could not be read.
     void meshRead();
+    // Hides the progress of the Open under way, if any: before a box, or once the mesh shows.
+    void endLoadProgress();
+    QPointer<LoadProgressDialog> loadProgress;
     // The Open command's steps after the read, the mesh being in place: reset, settings, refresh.
     // Notes in the status bar what it assumed, if anything.
     void showOpenedMesh(const QString &fileName, bool atStartUp);

@@ -147,9 +147,10 @@ void MainWindow::setUpEnhancement()
 {
     enhancement = new EnhancementWorker(mesh, this);
     enhancement->setObjectName(QStringLiteral("enhancementWorker"));
+    // A frame scheduled, not drawn at once: it joins the one due when a slider's movement ends.
     connect(enhancement, &EnhancementWorker::enhanced, this, [this] {
         glWidget->fillColorBuffer();
-        glWidget->updateGL();
+        glWidget->update();
     });
 }
 

@@ -145,9 +145,15 @@ void MainWindow::dropEvent(QDropEvent *event)
 void MainWindow::readMesh(const QString &fileName)
 {
     meshLoader->start(fileName);
-    auto *progress = new LoadProgressDialog(*meshLoader, fileName, this);
-    // Made after the dialog's own, so that the dialog is gone first; cancelled with it.
-    connect(meshLoader.get(), &MeshLoader::finished, progress, [this] { meshRead(); });
+    loadProgress = new LoadProgressDialog(*meshLoader, fileName, this);
+    // Cancelled with the dialog.
+    connect(meshLoader.get(), &MeshLoader::finished, loadProgress, [this] { meshRead(); });
+}
+
+void MainWindow::endLoadProgress()
+{
+    if (loadProgress)
+        loadProgress->finish();
 }
 
 void MainWindow::meshRead()
@@ -168,6 +174,8 @@ void MainWindow::meshRead()
     mesh.takeGeometry(loaded.mesh);
     showOpenedMesh(loaded.fileName, false);
     recentFiles->add(loaded.fileName);
+    // Only now: until the new mesh's first frame the old one would look like the new one.
+    endLoadProgress();
 }
 
 void MainWindow::showOpenedMesh(const QString &fileName, bool atStartUp)
@@ -255,6 +263,7 @@ void MainWindow::showOpenedMesh(const QString &fileName, bool atStartUp)
 
 bool MainWindow::mayApplyOtherMeshSettings(const QString &settingsFile, const QString &owner)
 {
+    endLoadProgress();
     return dialogs->question(this, tr("Settings of another mesh?"),
                              tr("The settings file %1 was saved for the mesh %2, not for %3. Do "
                                 "you want to apply its settings and annotations to %3?")
@@ -367,6 +376,7 @@ QByteArray MainWindow::settingsNow() const
 
 void MainWindow::showError(const QString &text)
 {
+    endLoadProgress();
     dialogs->information(this, tr("Error"), text, QMessageBox::Ok);
 }
 

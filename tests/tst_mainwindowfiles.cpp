@@ -34,6 +34,8 @@
 #include <QtTest>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -158,6 +160,7 @@ private slots:
     void slowReadShowsProgressAndCancels_data();
     void slowReadShowsProgressAndCancels();
     void failedReadLeavesNoProgressOverTheErrorBox();
+    void progressStaysUntilTheNewMeshShows();
 
     void startUpMeshOpensWithItsSettings();
     void saveAsksBeforeReplacingSettingsItDidNotRead_data();
@@ -1087,6 +1090,40 @@ void TestMainWindowFiles::failedReadLeavesNoProgressOverTheErrorBox()
     open(window, broken);
     QCOMPARE(dialogs->asked.last().kind, QStringLiteral("information"));
     QVERIFY(!progressOverTheBox);
+}
+
+// The progress of a read stays, busy, until the new mesh's first frame is drawn, so that the old
+// mesh is never on screen as if it were the new one; then it goes.
+void TestMainWindowFiles::progressStaysUntilTheNewMeshShows()
+{
+    MainWindow &window = makeWindow();
+    showSmall(window);
+    open(window, writeMesh(QStringLiteral("small.ply"), triangle));
+    std::atomic<bool> release = false;
+    window.meshLoader->setReader([&release](const QString &fileName, ReadProgress *progress) {
+        progress->setTotal(100);
+        progress->advance(40);
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return readMeshFile(fileName);
+    });
+    dialogs->answers << writeMesh(QStringLiteral("large.ply"), tetrahedron);
+    child<QAction>(window, "actionOpen")->trigger();
+    QProgressDialog *progress = nullptr;
+    QTRY_VERIFY((progress = window.findChild<LoadProgressDialog *>()) && progress->isVisible());
+
+    QList<bool> progressAtNewFrames;
+    connect(window.glWidget, &QOpenGLWidget::aboutToCompose, this, [&] {
+        if (windowMesh.triangleCount() == 4)
+            progressAtNewFrames << (window.findChild<LoadProgressDialog *>() &&
+                                    window.findChild<LoadProgressDialog *>()->isVisible());
+    });
+    release = true;
+    QTRY_VERIFY(!window.meshLoader->isLoading());
+    QTRY_VERIFY(!window.findChild<LoadProgressDialog *>());
+    QVERIFY(!progressAtNewFrames.isEmpty());
+    QVERIFY(progressAtNewFrames.first());
+    QCOMPARE(windowMesh.triangleCount(), 4);
 }
 
 // Started without a name in a folder holding the start-up mesh and its settings, the program
