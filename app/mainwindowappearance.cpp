@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colours, the display switches, the Visual Enhancements, the screenshot and "Save image...".
 #include "app/enhancementworker.h"
 #include "app/imageexport.h"

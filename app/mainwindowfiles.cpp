@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The File menu: Open, Open Recent, Save, and the question about unsaved work before a mesh or the
 // program is closed; the title that names the file; files dropped on the window.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Lighting panel: the lighting switch, the editor of the light the combo box selects, the
 // lights' following of the camera and the raking light tool.
 #include "app/mainwindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list of measurements and annotations in its dock, the readout of what the points being
 // picked measure, and File > Export measurements.
 #include "app/mainwindow.h"

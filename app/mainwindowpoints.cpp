@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Points" and "Annotations" buttons and the measurements. The slots ask their questions; the
 // changes themselves are made by points/, each as one step of the point editing's history.
 #include "app/mainwindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Rotation panel: camera steps, artefact turns, the reset; and Fit to view.
 #include "app/fittoview.h"
 #include "app/mainwindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scan's length unit: its chooser in the Information box and the unit an opened scan gets.
 #include "app/mainwindow.h"
 #include "files/meshfile.h"

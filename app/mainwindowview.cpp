@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The View menu: the projection, the six standard views and the scale bar.
 #include "app/fittoview.h"
 #include "app/mainwindow.h"

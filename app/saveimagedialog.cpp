@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/saveimagedialog.h"
 
 #include "scene/imagescale.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the run-*-benchmark scripts (sourced, not run): the release build and the generated
 # meshes in bench-data/.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // enhance-benchmark: how long the Visual Enhancements take to recompute on a large mesh, per mode
 // at the window's default parameters and for one change of mode in the window as the user makes
 // it (the view hidden, so without uploading and repainting), against reading the inputs once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // image-benchmark: the time of an image of 8000 x 6000 pixels of a large mesh drawn off screen, in
 // tiles of three sizes, against an image of 800 x 600 and against writing the large image as PNG
 // and as BMP. In process, the mesh read and uploaded before. Needs a display.

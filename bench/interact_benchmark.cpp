@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // interact-benchmark: a user's session on a large mesh in the window, scripted: orbit steps,
 // wheel steps, a click that adds a point, a change of enhancement mode, Strength steps, Fit to
 // view and the Open of a second mesh. Measures the frames drawn while the view moves (the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // load-benchmark: how fast mesh files load, as a whole `orvanex --info` process against reading the
 // file with cat, in process, and against other mesh tools when they are installed; with the free
 // memory compacted and in pieces.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pick-benchmark: picking on a large mesh in process: the triangle index against testing every
 // triangle, on rays through random pixels of a 1024 x 768 view at the reset camera; the index's
 // build time and size; and one drag event of a point through the view's mouse handler. On a point

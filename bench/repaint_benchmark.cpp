@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // repaint-benchmark: the time of one frame of a large mesh in the view after a camera move, in
 // process, with the frame finished by the OpenGL implementation. Needs a display.
 

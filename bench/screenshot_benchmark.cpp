@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // screenshot-benchmark: the time from starting the program to a saved first frame, as whole
 // `orvanex --screenshot` processes against f3d when it is installed. Needs a display.
 

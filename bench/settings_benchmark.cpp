@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // settings-benchmark: what reading unusual settings files costs, each case in a child process of
 // its own, so that its peak memory is its own: wall time (median of the runs) and peak resident
 // memory, against reading the same file with `cat` and against the program reading no settings

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // standin-benchmark: the stand-in of a large mesh, the simplified copy the view draws while it
 // moves: how long it takes to build on its worker thread, how many triangles it has, and one frame
 // of it against one frame of the full mesh in a 1024 x 768 view. Needs a display.

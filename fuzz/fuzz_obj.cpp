@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: OBJ files, loaded as the program loads them.
 #include "fuzz/fuzzload.h"
 #include "mesh/obj/objreader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: PLY files, loaded as the program loads them.
 #include "fuzz/fuzzload.h"
 #include "mesh/ply/plyreader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: settings files, read as the Open command reads them. What a text reads as
 // must write and read back as the same settings; a difference aborts, so that the fuzzer keeps
 // the input.

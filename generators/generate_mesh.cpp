@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orvanex-generate: writes a generated mesh file, for benchmarks and as the bundled sample.
 
 #include "generators/heightfield.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Normals, neighbour lists, centre, extents and the point-in-triangle test of a Mesh.
 #include "mesh/finitepoint.h"
 #include "mesh/largearray.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Per-vertex brightness factors from the local surface shape.
 #include "mesh/largearray.h"
 #include "mesh/mesh.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a file straight into a mesh: the readers only return what they read, and these hand it
 // to the mesh.
 #include "mesh/meshloaders.h"

@@ -1,4 +1,5 @@
 #version 130
+// SPDX-License-Identifier: GPL-3.0-or-later
 
 in vec4 varyingColor;
 #ifdef TEXTURED

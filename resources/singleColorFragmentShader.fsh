@@ -1,4 +1,5 @@
 #version 130
+// SPDX-License-Identifier: GPL-3.0-or-later
 
 uniform vec4 color;
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "scene/windowprojection.h"
 
 #include "mesh/picking/matrix4d.h"

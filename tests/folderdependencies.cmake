@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails on an include that breaks the layering of the folders: each folder may include its own
 # headers and those of the folders below it, and nothing outside a reader's folder (mesh/ply,
 # mesh/stl, mesh/obj, mesh/gltf) includes its headers but the reader's entry point. Each offending

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linked into every test program: the user settings (QSettings) live in a folder of the program's
 // own, made when it starts and removed when it ends, so that no test reads or changes the
 // settings of the machine's user, and no run sees what an earlier one left. Programs the tests

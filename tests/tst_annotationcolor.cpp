@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour a new annotation is offered: one that stands out on the artefact.
 #include "points/annotationcolor.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colours, display switches, the Visual Enhancements and the screenshot, driven through the
 // window's menus, fields and sliders and checked in the view's picture and in the files written.
 #include "app/saveimagedialog.h"

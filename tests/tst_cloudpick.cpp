@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The point of a cloud that a click picks: nearest on screen within the radius, the front one
 // where several are drawn over the click, none beyond the radius, behind the camera or clipped.
 #include "mesh/picking/cloudpick.h"

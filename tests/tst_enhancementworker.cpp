@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The enhancement of a large mesh on the worker, through the window's controls: the window goes
 // on at once, only the last of the requests made meanwhile is computed, and the view shows the
 // result when it is done; a result for geometry replaced meanwhile is dropped.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view's pictures, read back from a hidden widget of a known size: background, mesh shading,
 // light markers, point sets and the label column.
 #include "hiddenview.h"

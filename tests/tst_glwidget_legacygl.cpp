@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A view that gets an OpenGL older than 3.0 says so and stays harmless. Mesa can be told to offer
 // no more than OpenGL 2.1; other drivers ignore that, and the test skips.
 #include "mesh/mesh.h"

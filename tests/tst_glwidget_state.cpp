@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view's state without a GL context: the camera and light slots, the reset and the
 // geometry of the label column.
 #include "mesh/mesh.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mouse in the real view: QTest mouse and wheel events on a view of a known size showing a
 // square whose screen positions follow from the reset camera; the window's Shift key for panning.
 #include "app/mainwindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stand-in in the real view: a mesh above a small triangle budget is drawn simplified while
 // the mouse orbits or zooms or a slider moves, and in full after the pause or the release; picks
 // always hit the full surface.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Options > Language switches the whole window between English and German while it runs, the
 // choice comes back at the next start, and the German translation kept in the repository is
 // complete. Each test program keeps its settings in a folder of its own.

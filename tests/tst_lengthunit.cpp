@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A scan's length unit: its names, the guess for scans that state none, and lengths as shown.
 #include "mesh/lengthunit.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Lighting panel, driven through its combo box, check boxes and sliders.
 #include "app/rakinglighttool.h"
 #include "meshfixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a mesh holds after a file was loaded into it, and what the readers tell the user.
 #include "files/meshfile.h"
 #include "fixturefile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The File menu through the window: Open with its settings file, Save, the question about unsaved
 // work on every way out, and the progress of a slow read.
 #include "app/loadprogressdialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's list of measurements and annotations, the readout while picking, the labels a
 // user reaches, the colour offered for a new annotation, multi-line texts and the export.
 #include "app/measurementdock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stored sets as a table (CSV) and as Web Annotations (JSON-LD), and their files.
 #include "files/measurementexport.h"
 #include "filesizelimit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three measurements of picked points, as values and as the window shows them.
 #include "points/measurement.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The control panel as a user sees it: every text whole, every control reachable on a laptop
 // screen, and on a tall screen no scroll bar.
 #include "panelwindow.h"

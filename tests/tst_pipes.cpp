@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mesh files that do not tell their size (named pipes, process substitution, /dev/stdin) read as
 // the same file on disk does: same geometry, same warnings, same errors.
 #include "files/meshfile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The point and annotation buttons of the main window, the measurements with their questions,
 // the undo history of the point sets, and what the view draws of a stored measurement.
 #include "app/mainwindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list of point sets as the commands change it, and its undo history.
 #include "points/pointsetlist.h"
 #include "points/pointsetshistory.h"

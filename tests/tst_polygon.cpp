@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The area of a picked polygon and the triangles that fill it, convex or not, flat or not.
 #include "points/polygon.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ray cast in the mesh's coordinates: the per-triangle test and the brute-force pass that
 // define what picking finds, and the triangle index that must find exactly the same.
 #include "files/meshfile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/meshfile.h"
 #include "generators/heightfield.h"
 #include "generators/meshwriter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File > Open Recent through the window: the last ten scans, newest first, kept for the next run;
 // an entry whose file is gone is removed with a message.
 #include "filewindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Rotation panel and Fit to view, driven through the window's buttons, fields and menu.
 #include "panelwindow.h"
 #include "scene/camera.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a set measures as the list, the readout and the exports give it: the value in the window's
 // units, a distance's segments, an area's corners.
 #include "points/measurement.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stand-in: a simplified copy of a large mesh made of some of its vertices, built on a worker
 // thread that new geometry and the builder's end stop and join.
 #include "mesh/mesh.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's first frame shows the mesh it started on: read before the view has a GL context,
 // it must reach the GPU when that context comes.
 #include "app/mainwindow.h"

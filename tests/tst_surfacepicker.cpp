@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picker: the triangle index is built on a worker thread, picks before it is ready test every
 // triangle and find the same, and it is dropped and rebuilt when the geometry changes.
 #include "mesh/mesh.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the mesh makes of textured and joined geometry: corners joined, triangles grouped by
 // material, textures decoded.
 #include "fixturefile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window comes back as the user left it: size, position, maximised, tool bars, and the panel
 // choices that belong to no scan. Each test program keeps its settings in a folder of its own.
 #include "app/windowmemory.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title bar names the file shown and marks unsaved work with "*", following what the user
 // does in the window.
 #include "filewindow.h"

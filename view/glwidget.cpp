@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view's state, its reset, the camera and light slots and the set-up of its GL context.
 #include "view/glwidget.h"
 

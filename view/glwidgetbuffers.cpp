@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the mesh and the light-marker model reach the GPU.
 #include "view/glwidget.h"
 

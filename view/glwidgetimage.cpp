@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Images of what the view shows, drawn off screen at any size in tiles.
 #include "view/glwidget.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mouse in the view: the right button orbits (with Shift it pans), the wheel zooms, and while
 // points are shown the left button selects labels and adds and drags points of the current set.
 #include "view/glwidget.h"

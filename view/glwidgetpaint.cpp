@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One frame of the view: background, mesh, light markers, point sets and labels.
 #include "view/glwidget.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Casting a ray through the triangle index; the building lives in triangleindexbuild.cpp.
 #include "mesh/picking/triangleindex.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building the triangle index: the triangles sorted along a space-filling curve (by the Morton
 // code of their centroids), then split top-down where the codes' highest differing bit changes.
 // Sorting and splitting are linear and run on every core.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turning the artefact about its centre.
 #include "scene/artefactturn.h"
 

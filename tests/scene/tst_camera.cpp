@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The camera: angles, the orbit and the projection.
 #include "scene/camera.h"
 

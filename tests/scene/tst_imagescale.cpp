@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Images at a stated scale: the scale's text, pixels per unit and the part of the plane shown.
 #include "scene/imagescale.h"
 

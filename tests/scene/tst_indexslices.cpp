@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The slices a large index list is drawn in: counts and offsets stay right past 2^31 bytes and
 // 2^31 entries, without a list of that size.
 #include "scene/indexslices.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a label shows of its text and where points show on screen.
 #include "scene/camera.h"
 #include "scene/labelgeometry.h"

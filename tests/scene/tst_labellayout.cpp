@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the labels go: the left column, the right one for the rest, the note about those without
 // room, the order of each column and the mouse's hit test.
 #include "scene/labelgeometry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The order of the label column after Rearrange.
 #include "points/pointsetlist.h"
 #include "scene/labelorder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four lights: their defaults, placement and colour.
 #include "scene/light.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The camera moves of dragging and the wheel.
 #include "scene/navigation.h"
 

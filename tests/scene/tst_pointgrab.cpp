@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which points of the current set a press grabs.
 #include "scene/camera.h"
 #include "scene/pointgrab.h"

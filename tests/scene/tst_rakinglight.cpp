@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The raking light: a low light swept around the line of sight.
 #include "scene/rakinglight.h"
 

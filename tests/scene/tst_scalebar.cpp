@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scale bar of an orthographic view: a round length as long as fits, labelled as it fits.
 #include "scene/scalebar.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The six standard views: from which side each looks, and their names.
 #include "scene/standardview.h"
 

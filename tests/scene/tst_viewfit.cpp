@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Framing the artefact for Fit to view.
 #include "scene/camera.h"
 #include "scene/viewfit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rays through window positions and back.
 #include "mesh/picking/matrix4d.h"
 #include "scene/camera.h"
