@@ -125,12 +125,25 @@ void finish(GLWidget &view)
     view.doneCurrent();
 }
 
-// Seconds of sending the event and drawing what it asked for.
+// Seconds from sending the event to the end of the frame it asked for. The window system paces
+// the frames of a burst, so a frame may come after the event has returned.
 double timedEvent(GLWidget &view, QEvent &event)
 {
     QElapsedTimer clock;
     clock.start();
+    bool drawn = false;
+    QEventLoop frame;
+    const QMetaObject::Connection connection =
+        QObject::connect(&view, &QOpenGLWidget::frameSwapped, &frame, [&] {
+            drawn = true;
+            frame.quit();
+        });
     QApplication::sendEvent(&view, &event);
+    if (!drawn) {
+        QTimer::singleShot(10000, &frame, &QEventLoop::quit);
+        frame.exec();
+    }
+    QObject::disconnect(connection);
     finish(view);
     return double(clock.nsecsElapsed()) * 1e-9;
 }
