@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "mesh/mesh.h"
+#include "points/pointsetlist.h"
 #include "view/glwidget.h"
 
 #include <QSize>
@@ -16,4 +18,17 @@ inline QString showHidden(GLWidget &view, const QSize &size)
     if (view.grabFramebuffer().isNull())
         return QStringLiteral("the view drew no frame");
     return view.glProblem();
+}
+
+// Gives the view `geometry` with a fresh current set, the artefact unturned and points shown, and
+// draws one frame, which sets the matrices that picking uses.
+inline void showMesh(GLWidget &view, Mesh &mesh, MeshGeometry geometry)
+{
+    mesh.setGeometry(std::move(geometry));
+    mesh.pointClouds = {freshCurrentSet()};
+    view.initialise();
+    view.artefactMatrix.setToIdentity();
+    view.paintAnnotations = true;
+    view.fillBuffers();
+    view.updateGL();
 }

@@ -117,13 +117,7 @@ void TestGLWidgetMouse::cleanupTestCase()
 // frame drawn, which sets the matrices that picking uses.
 void TestGLWidgetMouse::init()
 {
-    mesh.setGeometry(gridGeometry(10, 10, 2 * half / 10, QVector3D(), flat));
-    mesh.pointClouds = {freshCurrentSet()};
-    view->initialise();
-    view->artefactMatrix.setToIdentity();
-    view->paintAnnotations = true;
-    view->fillBuffers();
-    view->updateGL();
+    showMesh(*view, mesh, gridGeometry(10, 10, 2 * half / 10, QVector3D(), flat));
 }
 
 void TestGLWidgetMouse::viewIndexesEveryNewMesh()

@@ -120,13 +120,7 @@ void TestGLWidgetStandIn::init()
 
 void TestGLWidgetStandIn::show(const MeshGeometry &geometry)
 {
-    mesh.setGeometry(MeshGeometry(geometry));
-    mesh.pointClouds = {freshCurrentSet()};
-    view->initialise();
-    view->artefactMatrix.setToIdentity();
-    view->paintAnnotations = true;
-    view->fillBuffers();
-    view->updateGL();
+    showMesh(*view, mesh, geometry);
     view->standIns->waitForStandIn();
 }
 
