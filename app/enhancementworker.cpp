@@ -8,7 +8,10 @@
 EnhancementWorker::EnhancementWorker(Mesh &shownMesh, QObject *parent)
     : QObject(parent)
     , mesh(shownMesh)
-{}
+{
+    connect(this, &EnhancementWorker::computed, this, &EnhancementWorker::finish,
+            Qt::QueuedConnection);
+}
 
 EnhancementWorker::~EnhancementWorker()
 {
@@ -38,7 +41,7 @@ void EnhancementWorker::start(const Request &request)
     work->neighbours = std::move(neighbours);
     worker = std::thread([this, request] {
         work->enhance(request.mode, request.strength, request.smooth);
-        QMetaObject::invokeMethod(this, &EnhancementWorker::finish, Qt::QueuedConnection);
+        emit computed(QPrivateSignal());
     });
 }
 

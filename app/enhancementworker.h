@@ -35,6 +35,9 @@ signals:
     // The mesh has new enhancement factors: those of the last request, or of an earlier one
     // while the last waits.
     void enhanced();
+    // From the worker thread: its computation has ended. A signal, not a posted functor, so that
+    // nothing the worker allocates is read on this side before the thread is joined.
+    void computed(QPrivateSignal);
 
 private:
     struct Request

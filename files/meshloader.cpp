@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/meshloader.h"
 
-#include <QMetaObject>
-
 MeshLoader::MeshLoader(QObject *parent)
     : QObject(parent)
-{}
+{
+    connect(this, &MeshLoader::jobEnded, this, &MeshLoader::endJobs, Qt::QueuedConnection);
+}
 
 MeshLoader::~MeshLoader()
 {
@@ -63,21 +63,28 @@ void MeshLoader::run(Job &job, const Reader &read)
         result.warnings << job.result.mesh.setGeometryAndTextures(std::move(result.geometry));
     job.result.error = result.error;
     job.result.warnings = result.warnings;
+    job.done.store(true, std::memory_order_release);
     // The destructor joins this thread before the loader goes, and Qt drops what is still posted
     // to it then.
-    QMetaObject::invokeMethod(
-        this, [this, job = &job] { ended(job); }, Qt::QueuedConnection);
+    emit jobEnded(QPrivateSignal());
 }
 
-void MeshLoader::ended(Job *job)
+void MeshLoader::endJobs()
 {
-    job->thread.join();
-    const bool wasCurrent = job == current;
-    if (wasCurrent) {
-        last = std::move(job->result);
-        current = nullptr;
+    bool currentEnded = false;
+    for (auto job = jobs.begin(); job != jobs.end();) {
+        if (!job->done.load(std::memory_order_acquire)) {
+            ++job;
+            continue;
+        }
+        job->thread.join();
+        if (&*job == current) {
+            last = std::move(job->result);
+            current = nullptr;
+            currentEnded = true;
+        }
+        job = jobs.erase(job);
     }
-    jobs.remove_if([job](const Job &j) { return &j == job; });
-    if (wasCurrent)
+    if (currentEnded)
         emit finished();
 }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <list>
 #include <thread>
@@ -61,6 +62,9 @@ public:
 signals:
     void finished();
     void cancelled();
+    // From a worker thread: a job has ended. A signal, not a posted functor, so that nothing the
+    // worker allocates is read on this side before the thread is joined.
+    void jobEnded(QPrivateSignal);
 
 private:
     struct Job
@@ -69,10 +73,11 @@ private:
         ReadProgress progress;
         LoadedMesh result;
         std::thread thread;
+        std::atomic<bool> done{false};
     };
 
     void run(Job &job, const Reader &read);
-    void ended(Job *job);
+    void endJobs();
 
     Reader reader = readMeshFile;
     MeshReadOptions options;
