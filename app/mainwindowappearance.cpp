@@ -246,8 +246,7 @@ void MainWindow::on_actionScreenshot_triggered()
     if (fileName.isEmpty())
         return;
     fileName = withSuffix(fileName);
-    glWidget->updateGL();
-    const QImage frame = glWidget->grabFramebuffer();
+    const QImage frame = glWidget->grabCompleteFrame();
     const QString problem = frame.isNull()
                                 ? tr("the view could not be drawn")
                                 : writeImage(frame.convertToFormat(QImage::Format_RGB32), fileName);

@@ -2,8 +2,9 @@
 // interact-benchmark: a user's session on a large mesh in the window, scripted: orbit steps,
 // wheel steps, a click that adds a point, a change of enhancement mode, Strength steps, Fit to
 // view and the Open of a second mesh. Measures the frames drawn while the view moves (the
-// stand-in) against full frames, the stand-in's build, and the longest time the event loop was
-// blocked (how late a repeating timer fired) after the first frame. Needs a display.
+// stand-in) against the time to the complete full picture after a change, the stand-in's build,
+// and the longest time the event loop was blocked (how late a repeating timer fired) after the
+// first frame. Needs a display.
 
 #include "app/dialogs.h"
 #include "app/enhancementworker.h"
@@ -204,16 +205,32 @@ int main(int argc, char *argv[])
     watch.setPhase("stand-in build");
     waitFor([&] { return view.standIns->standIn(mesh) != nullptr; }, 60);
 
+    // From a small turn of the camera while the view stands still to the frame that shows the
+    // full mesh complete, which may be built over several frames.
     QList<double> fullFrames;
-    watch.suspend();
+    watch.setPhase("full frame");
     for (int run = 0; run < 3; ++run) {
         QElapsedTimer clock;
         clock.start();
-        view.updateGL();
+        bool complete = false;
+        QEventLoop frames;
+        const QMetaObject::Connection connection =
+            QObject::connect(&view, &QOpenGLWidget::frameSwapped, &frames, [&] {
+                if (view.lastFrameTriangles() == fullTriangles) {
+                    complete = true;
+                    frames.quit();
+                }
+            });
+        view.setCamHorizontalRotation(run % 2 ? -1 : 1, true);
+        if (!complete) {
+            QTimer::singleShot(60000, &frames, &QEventLoop::quit);
+            frames.exec();
+        }
+        QObject::disconnect(connection);
         finish(view);
         fullFrames << double(clock.nsecsElapsed()) * 1e-9;
+        pause(settleMilliseconds);
     }
-    watch.resume();
 
     QList<double> standInFrames;
     qsizetype standInTriangles = 0;

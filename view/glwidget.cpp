@@ -255,6 +255,7 @@ void GLWidget::releaseGL()
     gpuMaterials.release(*this);
     uploadedMaterialRanges = {};
     multisampleFramebuffer.reset();
+    progressiveFrame.release();
     for (auto *program : {&lightingProgram, &coloringProgram, &singleColorProgram,
                           &texturedLightingProgram, &texturedColoringProgram})
         program->reset();

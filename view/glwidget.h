@@ -7,6 +7,7 @@
 #include "scene/labellayout.h"
 #include "scene/light.h"
 #include "view/gpumaterials.h"
+#include "view/progressiveframe.h"
 #include "view/standinframes.h"
 #include "view/surfacebuffers.h"
 
@@ -27,6 +28,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -63,6 +65,9 @@ public:
     QMatrix4x4 modelViewProjection() const;
     // Paints the frame at once.
     void updateGL();
+    // The view's frame as grabFramebuffer() gives it, but with the full mesh complete, drawn at
+    // once even while the view moves or a progressive picture is under way.
+    QImage grabCompleteFrame();
     // The artefact's surface point under window position (x, y), in world coordinates, as the
     // last frame showed it; false and `point` untouched over the background.
     bool pickSurfacePoint(int x, int y, QVector3D *point);
@@ -142,6 +147,11 @@ public:
     SurfacePicker surfacePicker;
     // Builds the simplified copy drawn while the view moves; made afresh for every new mesh.
     std::unique_ptr<StandInBuilder> standIns;
+    // Large meshes are drawn in slices of at most this many triangles, each finished before the
+    // next is sent.
+    int sliceTriangles = 1 << 18;
+    // A mesh with a stand-in is drawn in full over several frames when the view stands still.
+    ProgressiveFrame progressiveFrame;
     // Frames are drawn with four samples per pixel and resolved: set by the first frame where a
     // GPU draws, clear on a CPU renderer.
     bool multisampling = false;
@@ -224,9 +234,9 @@ private:
     // Into the bound colour buffer, which holds one colour per vertex of `source`.
     void writeColors(const Mesh &source);
     void uploadMarkers();
-    // The stand-in's buffers when this frame on screen is to draw it, uploaded once it is built
-    // and recoloured when its colours changed; null when the full mesh is drawn.
-    SurfaceBuffers *standInToDraw();
+    // The stand-in's buffers, uploaded once it is built and recoloured when its colours changed;
+    // null while there is none to draw (a small mesh, a cloud, a textured mesh, a build under way).
+    SurfaceBuffers *standInBuffersToDraw();
     void uploadStandIn(const StandIn &standIn);
     void recreateBuffer(QOpenGLBuffer &buffer, const void *contents, qsizetype bytes);
     // Makes the list, or the buffer that holds it, the source of the program's attribute `name`.
@@ -244,9 +254,28 @@ private:
         std::optional<ViewRegion> region;
     };
     void paintFrame(const FrameTarget &target);
+    // The view's own frame, with the full mesh built over several frames (see progressiveFrame)
+    // and the stand-in shown until it is complete.
+    void paintProgressiveFrame(const FrameTarget &target, SurfaceBuffers &standIn);
+    struct FrameMatrices
+    {
+        QMatrix4x4 tile;  // takes the whole picture's clip space to the tile's
+        QMatrix4x4 image; // the whole picture's projection
+    };
+    // Places the camera and the lights of the frame and sets the matrices.
+    FrameMatrices placeFrame(const FrameTarget &target);
+    // What the mesh's picture depends on, beyond its framebuffer, in the frame placed last.
+    QByteArray sceneKey() const;
+    // Background, mesh and light markers into the bound framebuffer.
+    void paintScene(const QMatrix4x4 &tileMatrix);
+    // The mesh alone, with depth test and culling on.
+    void paintSurface();
+    // Point sets, labels and the scale bar, over the scene.
+    void paintOnTop(const FrameTarget &target, const FrameMatrices &matrices);
 
     bool bindMultisampleFramebuffer();
     void resolveMultisampleFramebuffer();
+    void copyFramebuffer(GLuint from, GLuint to, const QSize &pixels);
     void paintBackground(const QMatrix4x4 &tileMatrix);
     void paintLitMesh();
     void paintLightMarkers();
@@ -274,8 +303,17 @@ private:
     QString problem;
     bool dragMovedPoints = false; // since the left button went down
     std::unique_ptr<QOpenGLFramebufferObject> multisampleFramebuffer;
-    // What the frame draws: meshBuffers, or standInBuffers while the view moves.
+    // What the frame draws: meshBuffers, or standInBuffers while the view moves; of it the
+    // triangles of the index entries [first, end).
     SurfaceBuffers *drawnSurface = &meshBuffers;
+    struct EntryRange
+    {
+        qsizetype first = 0;
+        qsizetype end = std::numeric_limits<qsizetype>::max();
+    };
+    EntryRange drawnEntries;
+    bool completeFrameWanted = false; // by grabCompleteFrame()
+    quint64 colorUploads = 0;         // changes the picture of the same geometry
     SurfaceBuffers standInBuffers;
     const StandIn *uploadedStandIn = nullptr; // what standInBuffers hold, if anything
     quint64 uploadedStandInGeneration = 0;

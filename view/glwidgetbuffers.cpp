@@ -160,8 +160,10 @@ void GLWidget::writeColors(const Mesh &source)
 {
     const qsizetype count = std::min(source.colors.size(), source.enhancementFactors.size());
     const qsizetype bytes = count * qsizetype(sizeof(QVector3D));
-    if (&source == &mesh)
+    if (&source == &mesh) {
         uploadedVertexColors = vertexColors;
+        ++colorUploads;
+    }
 
     // Written in place on all cores where the buffer can be mapped: no copy of its size, and the
     // recolouring after each enhancement step takes a fraction of the time.
@@ -204,10 +206,10 @@ void GLWidget::uploadMarkers()
     uploadedMarkerVertexCount = int(mesh.markerVertices.size());
 }
 
-SurfaceBuffers *GLWidget::standInToDraw()
+SurfaceBuffers *GLWidget::standInBuffersToDraw()
 {
     // A textured mesh keeps its look, a cloud has no triangles to simplify.
-    if (!standInFrames.active() || uploadedPoints || drawsMaterials())
+    if (uploadedPoints || drawsMaterials())
         return nullptr;
     const StandIn *standIn = standIns->standIn(mesh);
     // Only the stand-in of what the mesh buffers hold.

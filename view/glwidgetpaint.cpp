@@ -12,10 +12,13 @@
 #include "view/labeloverlay.h"
 #include "view/scalebaroverlay.h"
 
+#include <QDataStream>
+#include <QIODevice>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QOpenGLPaintDevice>
 #include <QPainter>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -45,10 +48,15 @@ void GLWidget::paintGL()
         return;
     }
 
-    SurfaceBuffers *standIn = standInToDraw();
-    drawnSurface = standIn ? standIn : &meshBuffers;
+    const FrameTarget target{size(), rect(), size() * devicePixelRatio(), 1, std::nullopt};
+    SurfaceBuffers *standIn = standInBuffersToDraw();
+    if (standIn && !standInFrames.active()) {
+        paintProgressiveFrame(target, *standIn);
+        return;
+    }
+    drawnSurface = standIn && !completeFrameWanted ? standIn : &meshBuffers;
     const bool resolve = bindMultisampleFramebuffer();
-    paintFrame({size(), rect(), size() * devicePixelRatio(), 1, std::nullopt});
+    paintFrame(target);
     if (resolve)
         resolveMultisampleFramebuffer();
     frameTriangles = uploadedPoints ? 0 : drawnSurface->indexCount / 3;
@@ -59,22 +67,72 @@ void GLWidget::paintGL()
         standIns->prepare(mesh);
 }
 
+QImage GLWidget::grabCompleteFrame()
+{
+    completeFrameWanted = true;
+    const QImage frame = grabFramebuffer();
+    completeFrameWanted = false;
+    return frame;
+}
+
+void GLWidget::paintProgressiveFrame(const FrameTarget &target, SurfaceBuffers &standIn)
+{
+    const bool resolve = bindMultisampleFramebuffer();
+    const GLuint shown = resolve ? multisampleFramebuffer->handle() : defaultFramebufferObject();
+    const FrameMatrices matrices = placeFrame(target);
+    if (progressiveFrame.begin(sceneKey(), target.devicePixels, multisampling ? 4 : 0,
+                               meshBuffers.indexCount)) {
+        progressiveFrame.preview().bind();
+        drawnSurface = &standIn;
+        paintScene(matrices.tile);
+        // The full picture starts as the scene without the mesh.
+        progressiveFrame.picture().bind();
+        drawnSurface = &meshBuffers;
+        drawnEntries = {0, 0};
+        paintScene(matrices.tile);
+    }
+    drawnSurface = &meshBuffers;
+    if (!progressiveFrame.complete()) {
+        progressiveFrame.picture().bind();
+        // Each slice is waited for: the clock then tells the time it took to draw.
+        do {
+            const IndexSlice slice = progressiveFrame.nextSlice(sliceTriangles);
+            drawnEntries = {slice.first, slice.first + slice.count};
+            paintSurface();
+            glFinish();
+            progressiveFrame.sliceDrawn(slice);
+        } while (!progressiveFrame.complete() &&
+                 (completeFrameWanted || !progressiveFrame.turnSpent()));
+    }
+    drawnEntries = {};
+    const bool complete = progressiveFrame.complete();
+    copyFramebuffer((complete ? progressiveFrame.picture() : progressiveFrame.preview()).handle(),
+                    shown, target.devicePixels);
+    glBindFramebuffer(GL_FRAMEBUFFER, shown);
+    paintOnTop(target, matrices);
+    if (resolve)
+        resolveMultisampleFramebuffer();
+    frameTriangles = (complete ? meshBuffers : standIn).indexCount / 3;
+    // The next turn after the events that wait.
+    if (!complete)
+        QTimer::singleShot(0, this, qOverload<>(&QWidget::update));
+}
+
 void GLWidget::paintFrame(const FrameTarget &target)
 {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    // Point sets of the last frame left blending on; the mesh is drawn opaque.
-    glDisable(GL_BLEND);
-    // Takes the whole picture's clip space to the tile's.
+    const FrameMatrices matrices = placeFrame(target);
+    paintScene(matrices.tile);
+    paintOnTop(target, matrices);
+}
+
+GLWidget::FrameMatrices GLWidget::placeFrame(const FrameTarget &target)
+{
     const QRectF image(QPointF(), QSizeF(target.imageSize));
     const QRectF tile(target.tile);
     QMatrix4x4 tileMatrix;
     tileMatrix.scale(float(image.width() / tile.width()), float(image.height() / tile.height()));
     tileMatrix.translate(float(1 - 2 * tile.center().x() / image.width()),
                          float(2 * tile.center().y() / image.height() - 1));
-    paintBackground(tileMatrix);
-
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
     const CameraPose pose = camera();
     cameraRotationMatrix = pose.rotation;
     camPosition = pose.position;
@@ -84,26 +142,54 @@ void GLWidget::paintFrame(const FrameTarget &target)
         lights = placedLights();
     const QMatrix4x4 imageProjection = frameProjection(pose, target.imageSize, target.region);
     projectionMatrix = tileMatrix * imageProjection;
+    return {tileMatrix, imageProjection};
+}
 
-    if (lighting) {
-        // A cloud without normals has nothing to light: it shows its colours as they are.
-        if (normalsToLightBy)
-            paintLitMesh();
-        else
-            paintUnlitMesh();
+QByteArray GLWidget::sceneKey() const
+{
+    QByteArray key;
+    QDataStream out(&key, QIODevice::WriteOnly);
+    out << projectionMatrix << viewMatrix << artefactMatrix << lighting << normalsToLightBy
+        << backgroundLowerColor << backgroundUpperColor << quint64(uploadedGeometryGeneration)
+        << quint64(colorUploads);
+    for (const Light &light : lights)
+        out << light.transformation << lightColor(light) << light.isVisible;
+    return key;
+}
+
+void GLWidget::paintScene(const QMatrix4x4 &tileMatrix)
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_BLEND);
+    paintBackground(tileMatrix);
+    paintSurface();
+    if (lighting)
         paintLightMarkers();
-    } else {
-        paintUnlitMesh();
-    }
+}
 
+void GLWidget::paintSurface()
+{
+    // Point sets of the last frame left blending on; the mesh is drawn opaque.
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    // A cloud without normals has nothing to light: it shows its colours as they are.
+    if (lighting && normalsToLightBy)
+        paintLitMesh();
+    else
+        paintUnlitMesh();
+}
+
+void GLWidget::paintOnTop(const FrameTarget &target, const FrameMatrices &matrices)
+{
     if (paintAnnotations) {
-        findFarSideSets(imageProjection, target.imageSize);
+        findFarSideSets(matrices.image, target.imageSize);
         paintPointSets(target.overlayScale);
     } else {
         labelLayout = LabelLayout();
         farSideSets.clear();
     }
-    paintOverlay(target, imageProjection);
+    paintOverlay(target, matrices.image);
 }
 
 bool GLWidget::bindMultisampleFramebuffer()
@@ -124,12 +210,17 @@ bool GLWidget::bindMultisampleFramebuffer()
 
 void GLWidget::resolveMultisampleFramebuffer()
 {
-    const QSize pixels = multisampleFramebuffer->size();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampleFramebuffer->handle());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, defaultFramebufferObject());
+    copyFramebuffer(multisampleFramebuffer->handle(), defaultFramebufferObject(),
+                    multisampleFramebuffer->size());
+    glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
+}
+
+void GLWidget::copyFramebuffer(GLuint from, GLuint to, const QSize &pixels)
+{
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
     glBlitFramebuffer(0, 0, pixels.width(), pixels.height(), 0, 0, pixels.width(), pixels.height(),
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
 }
 
 void GLWidget::paintBackground(const QMatrix4x4 &tileMatrix)
@@ -256,8 +347,8 @@ void GLWidget::drawTriangles(qsizetype first, qsizetype count)
     // Large meshes go in slices, each finished before the next is sent: a software rasteriser
     // otherwise queues the binned triangles of the whole mesh at once, several hundred bytes each
     // with multisampling, which would cost more memory than the mesh and its buffers together.
-    constexpr int sliceTriangles = 1 << 18;
-    const qsizetype end = first + count;
+    const qsizetype end = std::min(first + count, drawnEntries.end);
+    first = std::max(first, drawnEntries.first);
     for (IndexSlice slice = indexSliceAt(first, end, sliceTriangles); slice.count > 0;
          slice = indexSliceAt(slice.first + slice.count, end, sliceTriangles)) {
         if (slice.first > first)

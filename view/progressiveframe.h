@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "scene/indexslices.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QOpenGLFramebufferObject>
+#include <QSize>
+
+#include <memory>
+
+// The full mesh's picture of a large mesh, built over several frames, a few index slices in each,
+// in a framebuffer kept between them; beside it the stand-in's picture of the same scene, which
+// the frames show until the full one is complete. A frame that draws the whole mesh at once on a
+// software renderer would hold up the event loop for seconds.
+class ProgressiveFrame
+{
+public:
+    // Of drawing in one frame, after which no further slice is started.
+    double turnSeconds = 0.1;
+
+    // For the scene `key` (whatever the mesh's picture depends on) at `pixels` with `samples` a
+    // pixel, of a mesh of `entries` indices: true when the pictures are to be drawn afresh, their
+    // framebuffers bound to be made; false when the scene is the one under way or complete. Starts
+    // the clock of this frame's turn. With a GL context current.
+    bool begin(const QByteArray &key, const QSize &pixels, int samples, qsizetype entries);
+    bool complete() const { return next >= entries; }
+    // The next slice of at most `triangles` triangles to draw into picture(); empty once complete.
+    IndexSlice nextSlice(int triangles) const { return indexSliceAt(next, entries, triangles); }
+    void sliceDrawn(const IndexSlice &slice) { next = slice.first + slice.count; }
+    // Index entries drawn so far of the scene under way.
+    qsizetype drawnEntries() const { return next; }
+    bool turnSpent() const { return turn.nsecsElapsed() > qint64(turnSeconds * 1e9); }
+
+    QOpenGLFramebufferObject &picture() { return *full; }
+    QOpenGLFramebufferObject &preview() { return *standIn; }
+    // With the framebuffers' context current.
+    void release();
+
+private:
+    QByteArray sceneKey;
+    int sceneSamples = 0;
+    qsizetype entries = 0;
+    qsizetype next = 0;
+    QElapsedTimer turn;
+    std::unique_ptr<QOpenGLFramebufferObject> full;
+    std::unique_ptr<QOpenGLFramebufferObject> standIn;
+};
