@@ -17,7 +17,7 @@ namespace {
 constexpr int columns = 40;
 constexpr qsizetype fullTriangles = 2 * columns * columns;
 constexpr qsizetype budget = 100;
-// Eight slices; a turn of no time draws one of them.
+// Eight slices; a turn of no time draws one of them, or none where it started the scene afresh.
 constexpr int sliceTriangles = 400;
 constexpr qsizetype sliceEntries = 3 * sliceTriangles;
 
@@ -90,7 +90,10 @@ void TestProgressiveFrame::startProgressiveFrame()
     view->setCamHorizontalRotation(20, true);
     const qsizetype shown = view->lastFrameTriangles();
     QVERIFY2(shown > 0 && shown <= budget, qPrintable(QString::number(shown)));
+    QCOMPARE(view->progressiveFrame.drawnEntries(), 0);
+    view->updateGL();
     QCOMPARE(view->progressiveFrame.drawnEntries(), sliceEntries);
+    QCOMPARE(view->lastFrameTriangles(), shown);
 }
 
 void TestProgressiveFrame::verifyCompleteAsOnePass()
@@ -152,7 +155,7 @@ void TestProgressiveFrame::changeStartsAfresh()
     startProgressiveFrame();
     view->updateGL();
     change(*view, mesh);
-    QCOMPARE(view->progressiveFrame.drawnEntries(), sliceEntries);
+    QCOMPARE(view->progressiveFrame.drawnEntries(), 0);
     QVERIFY(view->lastFrameTriangles() <= budget);
     verifyCompleteAsOnePass();
 }

@@ -80,8 +80,9 @@ void GLWidget::paintProgressiveFrame(const FrameTarget &target, SurfaceBuffers &
     const bool resolve = bindMultisampleFramebuffer();
     const GLuint shown = resolve ? multisampleFramebuffer->handle() : defaultFramebufferObject();
     const FrameMatrices matrices = placeFrame(target);
-    if (progressiveFrame.begin(sceneKey(), target.devicePixels, multisampling ? 4 : 0,
-                               meshBuffers.indexCount)) {
+    const bool fresh = progressiveFrame.begin(sceneKey(), target.devicePixels,
+                                              multisampling ? 4 : 0, meshBuffers.indexCount);
+    if (fresh) {
         progressiveFrame.preview().bind();
         drawnSurface = &standIn;
         paintScene(matrices.tile);
@@ -92,17 +93,17 @@ void GLWidget::paintProgressiveFrame(const FrameTarget &target, SurfaceBuffers &
         paintScene(matrices.tile);
     }
     drawnSurface = &meshBuffers;
-    if (!progressiveFrame.complete()) {
-        progressiveFrame.picture().bind();
-        // Each slice is waited for: the clock then tells the time it took to draw.
-        do {
-            const IndexSlice slice = progressiveFrame.nextSlice(sliceTriangles);
-            drawnEntries = {slice.first, slice.first + slice.count};
-            paintSurface();
-            glFinish();
-            progressiveFrame.sliceDrawn(slice);
-        } while (!progressiveFrame.complete() &&
-                 (completeFrameWanted || !progressiveFrame.turnSpent()));
+    progressiveFrame.picture().bind();
+    // At least one slice a turn, except where the stand-in's picture may have taken its time.
+    // Each slice is waited for: the clock then tells the time it took to draw.
+    for (bool more = !fresh || !progressiveFrame.turnSpent();
+         !progressiveFrame.complete() && (more || completeFrameWanted);
+         more = !progressiveFrame.turnSpent()) {
+        const IndexSlice slice = progressiveFrame.nextSlice(sliceTriangles);
+        drawnEntries = {slice.first, slice.first + slice.count};
+        paintSurface();
+        glFinish();
+        progressiveFrame.sliceDrawn(slice);
     }
     drawnEntries = {};
     const bool complete = progressiveFrame.complete();

@@ -31,6 +31,23 @@ bool ProgressiveFrame::begin(const QByteArray &key, const QSize &pixels, int sam
     return true;
 }
 
+IndexSlice ProgressiveFrame::nextSlice(int triangles)
+{
+    sliceStart = turn.nsecsElapsed();
+    return indexSliceAt(next, entries, triangles);
+}
+
+void ProgressiveFrame::sliceDrawn(const IndexSlice &slice)
+{
+    lastSlice = turn.nsecsElapsed() - sliceStart;
+    next = slice.first + slice.count;
+}
+
+bool ProgressiveFrame::turnSpent() const
+{
+    return turn.nsecsElapsed() + lastSlice > qint64(turnSeconds * 1e9);
+}
+
 void ProgressiveFrame::release()
 {
     full.reset();

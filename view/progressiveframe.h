@@ -17,8 +17,8 @@
 class ProgressiveFrame
 {
 public:
-    // Of drawing in one frame, after which no further slice is started.
-    double turnSeconds = 0.1;
+    // Of drawing in one frame, which the slices drawn in it should not pass.
+    double turnSeconds = 0.12;
 
     // For the scene `key` (whatever the mesh's picture depends on) at `pixels` with `samples` a
     // pixel, of a mesh of `entries` indices: true when the pictures are to be drawn afresh, their
@@ -27,11 +27,13 @@ public:
     bool begin(const QByteArray &key, const QSize &pixels, int samples, qsizetype entries);
     bool complete() const { return next >= entries; }
     // The next slice of at most `triangles` triangles to draw into picture(); empty once complete.
-    IndexSlice nextSlice(int triangles) const { return indexSliceAt(next, entries, triangles); }
-    void sliceDrawn(const IndexSlice &slice) { next = slice.first + slice.count; }
+    // Its drawing is timed until sliceDrawn(), with the GL commands finished.
+    IndexSlice nextSlice(int triangles);
+    void sliceDrawn(const IndexSlice &slice);
     // Index entries drawn so far of the scene under way.
     qsizetype drawnEntries() const { return next; }
-    bool turnSpent() const { return turn.nsecsElapsed() > qint64(turnSeconds * 1e9); }
+    // Whether one more slice, taking as long as the last, would end the turn past its time.
+    bool turnSpent() const;
 
     QOpenGLFramebufferObject &picture() { return *full; }
     QOpenGLFramebufferObject &preview() { return *standIn; }
@@ -44,6 +46,8 @@ private:
     qsizetype entries = 0;
     qsizetype next = 0;
     QElapsedTimer turn;
+    qint64 sliceStart = 0; // nanoseconds into the turn
+    qint64 lastSlice = 0;  // nanoseconds the last slice took
     std::unique_ptr<QOpenGLFramebufferObject> full;
     std::unique_ptr<QOpenGLFramebufferObject> standIn;
 };
