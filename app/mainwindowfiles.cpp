@@ -181,8 +181,12 @@ void MainWindow::meshRead()
 
 void MainWindow::showOpenedMesh(const QString &fileName, bool atStartUp)
 {
+    // The panels' resets repaint the view, which holds the last mesh's buffers until the upload
+    // below: on a large mesh a whole frame of no use.
+    glWidget->setUpdatesEnabled(false);
     initialise();
     glWidget->initialise();
+    glWidget->setUpdatesEnabled(true);
     showEnhancementControls();
     // A textured scan is seen in its texture, unless its settings (read below) say otherwise.
     ui->checkBox_vertexColors->setChecked(
