@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Progressive frames in the real view: a mesh with a stand-in, standing still, is drawn in full
-// over several frames, a few slices in each, while the stand-in's picture is shown; any change of
-// the scene starts it afresh, and a complete frame can be had at once.
+// Progressive frames in the real view: a mesh large enough for a stand-in, standing still, is
+// drawn in full over several frames, a few slices in each, while the stand-in's picture is shown;
+// any change of the scene starts it afresh, and a complete frame can be had at once.
 #include "hiddenview.h"
 #include "mesh/mesh.h"
 #include "meshfixtures.h"
@@ -41,6 +41,7 @@ private slots:
     void init();
     void cleanupTestCase();
 
+    void newMeshIsDrawnProgressivelyBeforeItsStandIn();
     void completePictureEqualsOnePass_data();
     void completePictureEqualsOnePass();
     void changeStartsAfresh_data();
@@ -78,8 +79,7 @@ void TestProgressiveFrame::init()
 {
     view->resize(300, 300);
     showMesh(*view, mesh, gridGeometry(columns, columns, 2.5f, QVector3D(), bumps));
-    // Without its stand-in the mesh was drawn at once.
-    QCOMPARE(view->lastFrameTriangles(), fullTriangles);
+    QTRY_COMPARE(view->lastFrameTriangles(), fullTriangles);
     view->standIns->waitForStandIn();
     // Points over the mesh are drawn on top of its picture.
     mesh.pointClouds.last().points = {QVector3D(0, 0, 8), QVector3D(10, 10, 8)};
@@ -109,6 +109,17 @@ QImage TestProgressiveFrame::onePass()
     GLWidget::ImageRequest request;
     request.size = view->size();
     return view->renderImage(request);
+}
+
+void TestProgressiveFrame::newMeshIsDrawnProgressivelyBeforeItsStandIn()
+{
+    showMesh(*view, mesh, gridGeometry(columns, columns, 2, QVector3D(), bumps));
+    // The scene without the mesh until the mesh is complete.
+    QCOMPARE(view->lastFrameTriangles(), 0);
+    verifyCompleteAsOnePass();
+    // Its stand-in is built behind the complete frame.
+    view->standIns->waitForStandIn();
+    QVERIFY(view->standIns->standIn(mesh));
 }
 
 void TestProgressiveFrame::completePictureEqualsOnePass_data()

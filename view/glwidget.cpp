@@ -82,6 +82,7 @@ void GLWidget::initialise()
     // The stand-in of the last mesh goes, its build stopped; the new one's starts after its first
     // frame, which it would slow down.
     standIns = std::make_unique<StandInBuilder>(standInBudget);
+    standInDue = false;
     uploadedStandIn = nullptr;
     standInFrames.end();
     emit glWidgetInitialised();

@@ -76,7 +76,8 @@ public:
     QString glProblem() const;
     // Triangles of the mesh or of its stand-in that the last frame on screen drew.
     qsizetype lastFrameTriangles() const { return frameTriangles; }
-    // Meshes of more than `triangles` get a stand-in, built after their first frame; takes
+    // Meshes of more than `triangles` get a stand-in, built after their first complete frame,
+    // and are drawn over several frames while the view stands still; takes
     // effect with the next mesh (initialise()).
     void setStandInBudget(qsizetype triangles) { standInBudget = triangles; }
     // The camera as it stands now; frames draw with it (the fields of the last frame may lag).
@@ -150,7 +151,7 @@ public:
     // Large meshes are drawn in slices of at most this many triangles, each finished before the
     // next is sent.
     int sliceTriangles = 1 << 18;
-    // A mesh with a stand-in is drawn in full over several frames when the view stands still.
+    // A mesh that gets a stand-in is drawn in full over several frames when the view stands still.
     ProgressiveFrame progressiveFrame;
     // Frames are drawn with four samples per pixel and resolved: set by the first frame where a
     // GPU draws, clear on a CPU renderer.
@@ -235,8 +236,11 @@ private:
     void writeColors(const Mesh &source);
     void uploadMarkers();
     // The stand-in's buffers, uploaded once it is built and recoloured when its colours changed;
-    // null while there is none to draw (a small mesh, a cloud, a textured mesh, a build under way).
+    // null while there is none to draw (a small mesh, a cloud, a textured mesh, a build not yet
+    // started or under way).
     SurfaceBuffers *standInBuffersToDraw();
+    // After a frame that showed the full mesh complete.
+    void meshShownComplete();
     void uploadStandIn(const StandIn &standIn);
     void recreateBuffer(QOpenGLBuffer &buffer, const void *contents, qsizetype bytes);
     // Makes the list, or the buffer that holds it, the source of the program's attribute `name`.
@@ -254,9 +258,12 @@ private:
         std::optional<ViewRegion> region;
     };
     void paintFrame(const FrameTarget &target);
-    // The view's own frame, with the full mesh built over several frames (see progressiveFrame)
-    // and the stand-in shown until it is complete.
-    void paintProgressiveFrame(const FrameTarget &target, SurfaceBuffers &standIn);
+    // Whether the view's frames, while it stands still, build the full mesh over several frames
+    // (see progressiveFrame): a large mesh of triangles.
+    bool drawnProgressively() const;
+    // The view's own frame, with the full mesh built over several frames and its stand-in, if
+    // it has one yet, shown until it is complete.
+    void paintProgressiveFrame(const FrameTarget &target, SurfaceBuffers *standIn);
     struct FrameMatrices
     {
         QMatrix4x4 tile;  // takes the whole picture's clip space to the tile's
@@ -316,6 +323,7 @@ private:
     quint64 colorUploads = 0;         // changes the picture of the same geometry
     SurfaceBuffers standInBuffers;
     const StandIn *uploadedStandIn = nullptr; // what standInBuffers hold, if anything
+    bool standInDue = false; // the mesh was shown complete: its stand-in's build may start
     quint64 uploadedStandInGeneration = 0;
     bool standInColorsStale = true;
     qsizetype standInBudget = StandInBuilder::frameBudget;

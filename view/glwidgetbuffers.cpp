@@ -209,7 +209,7 @@ void GLWidget::uploadMarkers()
 SurfaceBuffers *GLWidget::standInBuffersToDraw()
 {
     // A textured mesh keeps its look, a cloud has no triangles to simplify.
-    if (uploadedPoints || drawsMaterials())
+    if (!standInDue || uploadedPoints || drawsMaterials())
         return nullptr;
     const StandIn *standIn = standIns->standIn(mesh);
     // Only the stand-in of what the mesh buffers hold.

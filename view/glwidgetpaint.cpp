@@ -50,8 +50,8 @@ void GLWidget::paintGL()
 
     const FrameTarget target{size(), rect(), size() * devicePixelRatio(), 1, std::nullopt};
     SurfaceBuffers *standIn = standInBuffersToDraw();
-    if (standIn && !standInFrames.active()) {
-        paintProgressiveFrame(target, *standIn);
+    if (!standInFrames.active() && drawnProgressively()) {
+        paintProgressiveFrame(target, standIn);
         return;
     }
     drawnSurface = standIn && !completeFrameWanted ? standIn : &meshBuffers;
@@ -60,11 +60,18 @@ void GLWidget::paintGL()
     if (resolve)
         resolveMultisampleFramebuffer();
     frameTriangles = uploadedPoints ? 0 : drawnSurface->indexCount / 3;
+    if (drawnSurface == &meshBuffers)
+        meshShownComplete();
     // Images drawn off screen show the full mesh.
     drawnSurface = &meshBuffers;
-    // Built behind the first frame of a mesh, ready for the first movement.
-    if (!standIn)
-        standIns->prepare(mesh);
+}
+
+void GLWidget::meshShownComplete()
+{
+    // Built behind the first complete frame of a mesh, which it would slow, ready for the first
+    // movement.
+    standInDue = true;
+    standIns->prepare(mesh);
 }
 
 QImage GLWidget::grabCompleteFrame()
@@ -75,7 +82,12 @@ QImage GLWidget::grabCompleteFrame()
     return frame;
 }
 
-void GLWidget::paintProgressiveFrame(const FrameTarget &target, SurfaceBuffers &standIn)
+bool GLWidget::drawnProgressively() const
+{
+    return !uploadedPoints && !drawsMaterials() && meshBuffers.indexCount / 3 > standInBudget;
+}
+
+void GLWidget::paintProgressiveFrame(const FrameTarget &target, SurfaceBuffers *standIn)
 {
     const bool resolve = bindMultisampleFramebuffer();
     const GLuint shown = resolve ? multisampleFramebuffer->handle() : defaultFramebufferObject();
@@ -83,8 +95,10 @@ void GLWidget::paintProgressiveFrame(const FrameTarget &target, SurfaceBuffers &
     const bool fresh = progressiveFrame.begin(sceneKey(), target.devicePixels,
                                               multisampling ? 4 : 0, meshBuffers.indexCount);
     if (fresh) {
+        // Before its stand-in is built, a mesh's first frames show the scene without it.
         progressiveFrame.preview().bind();
-        drawnSurface = &standIn;
+        drawnSurface = standIn ? standIn : &meshBuffers;
+        drawnEntries = standIn ? EntryRange() : EntryRange{0, 0};
         paintScene(matrices.tile);
         // The full picture starts as the scene without the mesh.
         progressiveFrame.picture().bind();
@@ -113,10 +127,11 @@ void GLWidget::paintProgressiveFrame(const FrameTarget &target, SurfaceBuffers &
     paintOnTop(target, matrices);
     if (resolve)
         resolveMultisampleFramebuffer();
-    frameTriangles = (complete ? meshBuffers : standIn).indexCount / 3;
-    // The next turn after the events that wait.
-    if (!complete)
-        QTimer::singleShot(0, this, qOverload<>(&QWidget::update));
+    frameTriangles = complete ? meshBuffers.indexCount / 3 : standIn ? standIn->indexCount / 3 : 0;
+    if (complete)
+        meshShownComplete();
+    else
+        QTimer::singleShot(0, this, qOverload<>(&QWidget::update)); // after the events that wait
 }
 
 void GLWidget::paintFrame(const FrameTarget &target)
