@@ -77,8 +77,8 @@ public:
     // Triangles of the mesh or of its stand-in that the last frame on screen drew.
     qsizetype lastFrameTriangles() const { return frameTriangles; }
     // Meshes of more than `triangles` get a stand-in, built after their first complete frame,
-    // and are drawn over several frames while the view stands still; takes
-    // effect with the next mesh (initialise()).
+    // and are drawn over several frames while the view stands still; takes effect with the next
+    // mesh (initialise()).
     void setStandInBudget(qsizetype triangles) { standInBudget = triangles; }
     // The camera as it stands now; frames draw with it (the fields of the last frame may lag).
     CameraPose camera() const;

@@ -169,7 +169,7 @@ QByteArray GLWidget::sceneKey() const
         << backgroundLowerColor << backgroundUpperColor << quint64(uploadedGeometryGeneration)
         << quint64(colorUploads);
     for (const Light &light : lights)
-        out << light.transformation << lightColor(light) << light.isVisible;
+        out << light.transformation << lightColor(light) << light.isOn << light.isVisible;
     return key;
 }
 
