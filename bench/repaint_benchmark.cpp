@@ -16,6 +16,7 @@
 #include <QOpenGLFunctions>
 
 #include <cstdio>
+#include <limits>
 
 int main(int argc, char *argv[])
 {
@@ -35,6 +36,8 @@ int main(int argc, char *argv[])
         return 1;
 
     GLWidget view(mesh);
+    // Frames of the full mesh drawn at once, not built up over several as the window's are.
+    view.setStandInBudget(std::numeric_limits<qsizetype>::max());
     view.artefactMatrix = centringMatrix(mesh);
     if (const QString problem = showOffScreen(view, {1024, 768}); !problem.isEmpty()) {
         std::fprintf(stderr, "repaint-benchmark: %s\n", qPrintable(problem));

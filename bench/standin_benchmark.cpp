@@ -17,6 +17,7 @@
 #include <QOpenGLFunctions>
 
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -98,6 +99,8 @@ int main(int argc, char *argv[])
         return 1;
     Mesh viewed;
     GLWidget view(viewed);
+    // Frames of the full mesh drawn at once, not built up over several as the window's are.
+    view.setStandInBudget(std::numeric_limits<qsizetype>::max());
     view.setAttribute(Qt::WA_DontShowOnScreen);
     view.resize(1024, 768);
     view.artefactMatrix = centringMatrix(full);
