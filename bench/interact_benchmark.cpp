@@ -231,6 +231,19 @@ int main(int argc, char *argv[])
         fullFrames << double(clock.nsecsElapsed()) * 1e-9;
         pause(settleMilliseconds);
     }
+    // The same frame drawn at once, as Screenshot draws it: what building it up costs. It holds
+    // up the event loop by design.
+    QList<double> onePassFrames;
+    watch.suspend();
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer clock;
+        clock.start();
+        view.camHorizontalRotation += run % 2 ? -1 : 1;
+        view.grabCompleteFrame();
+        onePassFrames << double(clock.nsecsElapsed()) * 1e-9;
+    }
+    view.update();
+    watch.resume();
 
     QList<double> standInFrames;
     qsizetype standInTriangles = 0;
@@ -308,6 +321,7 @@ int main(int argc, char *argv[])
     std::printf("full frames %lld, median %.3f s; stand-in frames %lld, median %.3f s\n",
                 qint64(fullFrames.size()), median(fullFrames), qint64(standInFrames.size()),
                 standInFrames.isEmpty() ? 0.0 : median(standInFrames));
+    std::printf("full frame drawn at once (and read back): median %.3f s\n", median(onePassFrames));
     std::printf("click added a point: %s; second mesh opened: %s\n", pointAdded ? "yes" : "no",
                 opened ? "yes" : "no");
     for (const auto &[phase, seconds] : watch.byPhase())

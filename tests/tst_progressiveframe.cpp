@@ -114,8 +114,14 @@ QImage TestProgressiveFrame::onePass()
 void TestProgressiveFrame::newMeshIsDrawnProgressivelyBeforeItsStandIn()
 {
     showMesh(*view, mesh, gridGeometry(columns, columns, 2, QVector3D(), bumps));
-    // The scene without the mesh until the mesh is complete.
+    // The scene without the mesh until the mesh is complete, also while the view moves.
     QCOMPARE(view->lastFrameTriangles(), 0);
+    const QPoint centre(150, 150);
+    QTest::mousePress(view, Qt::RightButton, {}, centre);
+    QTest::mouseMove(view, centre + QPoint(20, 5));
+    QCOMPARE(view->lastFrameTriangles(), 0);
+    QCOMPARE(view->progressiveFrame.drawnEntries(), 0);
+    QTest::mouseRelease(view, Qt::RightButton, {}, centre + QPoint(20, 5));
     verifyCompleteAsOnePass();
     // Its stand-in is built behind the complete frame.
     view->standIns->waitForStandIn();

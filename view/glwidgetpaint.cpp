@@ -50,7 +50,8 @@ void GLWidget::paintGL()
 
     const FrameTarget target{size(), rect(), size() * devicePixelRatio(), 1, std::nullopt};
     SurfaceBuffers *standIn = standInBuffersToDraw();
-    if (!standInFrames.active() && drawnProgressively()) {
+    // While the view moves the stand-in is drawn, once there is one.
+    if ((!standInFrames.active() || !standIn) && drawnProgressively()) {
         paintProgressiveFrame(target, standIn);
         return;
     }
