@@ -17,6 +17,7 @@
 
 #include <QKeyEvent>
 #include <QStatusBar>
+#include <QTimer>
 
 MainWindow::MainWindow(Mesh &shownMesh, const QString &meshFile, QWidget *parent)
     : QMainWindow(parent)
@@ -30,7 +31,11 @@ MainWindow::MainWindow(Mesh &shownMesh, const QString &meshFile, QWidget *parent
     glWidget = new GLWidget(mesh, this);
     ui->horizontalLayout_4->addWidget(glWidget);
 
-    const StartupMesh startup = loadStartupMesh(mesh, meshFile, rememberedReadOptions());
+    // A file named on the command line is read as Open reads it, behind the progress dialog once
+    // the window shows; without one, the small sample beside the program is read at once.
+    const StartupMesh startup = meshFile.isEmpty()
+                                    ? loadStartupMesh(mesh, meshFile, rememberedReadOptions())
+                                    : StartupMesh();
     basePath = startup.basePath;
 
     setUpPointEditing();
@@ -56,14 +61,14 @@ MainWindow::MainWindow(Mesh &shownMesh, const QString &meshFile, QWidget *parent
     if (startup.centre) {
         // The start-up mesh opens as the Open command opens it, with its settings.
         showOpenedMesh(startup.fileName, true);
-        if (startup.loaded && !meshFile.isEmpty())
-            recentFiles->add(meshFile);
     } else {
         initialise();
         glWidget->initialise();
         savedSettings = settingsNow();
         title->setFileName(startup.fileName);
     }
+    if (!meshFile.isEmpty())
+        QTimer::singleShot(0, this, [this, meshFile] { readMesh(meshFile); });
 }
 
 MainWindow::~MainWindow() = default;

@@ -8,6 +8,7 @@
 #include "bench/meshbenchmarkarguments.h"
 #include "bench/offscreenview.h"
 #include "bench/processstats.h"
+#include "bench/windowread.h"
 #include "mesh/mesh.h"
 #include "mesh/parallel.h"
 #include "view/glwidget.h"
@@ -117,7 +118,8 @@ int main(int argc, char *argv[])
     }
 
     Mesh mesh;
-    MainWindow window(mesh, meshFile); // reads the mesh as the program does
+    MainWindow window(mesh, meshFile);
+    waitForStartUpRead(window);
     if (mesh.vertices.isEmpty()) {
         std::fprintf(stderr, "enhance-benchmark: %s holds no mesh\n", qPrintable(meshFile));
         return 1;

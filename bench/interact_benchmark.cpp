@@ -10,6 +10,7 @@
 #include "app/enhancementworker.h"
 #include "app/mainwindow.h"
 #include "bench/processstats.h"
+#include "bench/windowread.h"
 #include "mesh/mesh.h"
 #include "mesh/standin/standinbuilder.h"
 #include "view/glwidget.h"
@@ -173,6 +174,7 @@ int main(int argc, char *argv[])
     window.dialogs = std::make_unique<ScriptDialogs>(files[1]);
     GLWidget &view = *window.glWidget;
     window.show();
+    waitForStartUpRead(window);
     pause(100);
     window.resize(window.size() + QSize(1024, 768) - view.size());
     const qsizetype fullTriangles = mesh.triangleCount();

@@ -2,6 +2,7 @@
 #include "app/about.h"
 #include "app/mainwindow.h"
 #include "files/meshfile.h"
+#include "files/meshloader.h"
 #include "mesh/mesh.h"
 #include "points/pointsetlist.h"
 #include "scripteddialogs.h"
@@ -848,6 +849,10 @@ void TestMainWindow::startUpWithMeshFile()
     writeFile(meshFile, contents);
 
     MainWindow window(mesh, meshFile);
+    // Read once the window runs, so that it shows at once.
+    QVERIFY(mesh.vertices.isEmpty());
+    QSignalSpy read(window.meshLoader.get(), &MeshLoader::finished);
+    QVERIFY(read.wait());
     QCOMPARE(window.basePath, meshDirectory.filePath(QStringLiteral("scan")));
     QCOMPARE(child<QLabel>(window, "label_infoTriangle_2")->text(), QStringLiteral("4"));
     QCOMPARE(child<QLabel>(window, "label_infoWidth_2")->text(), QStringLiteral("30 mm"));

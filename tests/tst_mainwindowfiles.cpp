@@ -701,37 +701,51 @@ void TestMainWindowFiles::unitOfAnOpenedScan()
 void TestMainWindowFiles::meshOnTheCommandLine_data()
 {
     QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<bool>("readable");
     QTest::addColumn<QStringList>("boxes");
     QTest::newRow("settings") << QByteArray("<settings><view camDistanceToOrigin=\"80\"/>"
                                             "<domPointClouds><domPointCloud text=\"a\"/>"
                                             "</domPointClouds></settings>")
-                              << QStringList();
+                              << true << QStringList();
     QTest::newRow("settings not well-formed")
-        << QByteArray("<settings>")
-        << QStringList{QStringLiteral("Unable to read XML-file!\n%1: line 1, column 11: "
+        << QByteArray("<settings>") << true
+        << QStringList{QStringLiteral("Unable to read XML-file!\n%1/bust.xml: line 1, column 11: "
                                       "no element found")};
+    QTest::newRow("mesh cannot be read")
+        << QByteArray() << false
+        << QStringList{QStringLiteral("Unable to read %1/bust.ply:\nMalformed 'element' line in "
+                                      "header line 3")};
 }
 
-// `orvanex MESH` opens the mesh as Open does; an error box waits until the window runs.
+// `orvanex MESH` shows the window at once and opens the mesh as Open does, behind its progress
+// dialog; boxes come once the window runs.
 void TestMainWindowFiles::meshOnTheCommandLine()
 {
     QFETCH(QByteArray, settings);
+    QFETCH(bool, readable);
     QFETCH(QStringList, boxes);
     const QString mesh = writeMesh(QStringLiteral("bust.ply"), tetrahedron);
-    writeFile(dir->filePath(QStringLiteral("bust.xml")), settings);
+    if (!readable)
+        writeFile(mesh, "ply\nformat ascii 1.0\nelement");
+    if (!settings.isEmpty())
+        writeFile(dir->filePath(QStringLiteral("bust.xml")), settings);
     MainWindow window(windowMesh, mesh);
     auto *scripted = new ScriptedDialogs;
     window.dialogs.reset(scripted);
-    QVERIFY(window.xmlSettingsRead);
-    QCOMPARE(window.glWidget->artefactMatrix, centringMatrix(windowMesh));
-    QCOMPARE(windowMesh.pointClouds.size(), boxes.isEmpty() ? 2 : 1);
-    QCOMPARE(window.glWidget->camDistanceToOrigin, boxes.isEmpty() ? 80.0 : 150.0);
-    QCoreApplication::processEvents();
+    QVERIFY(windowMesh.vertices.isEmpty());
+    QSignalSpy read(window.meshLoader.get(), &MeshLoader::finished);
+    QVERIFY(read.wait());
+    QCOMPARE(window.xmlSettingsRead, readable);
+    if (readable) {
+        QCOMPARE(window.glWidget->artefactMatrix, centringMatrix(windowMesh));
+        QCOMPARE(windowMesh.pointClouds.size(), boxes.isEmpty() ? 2 : 1);
+        QCOMPARE(window.glWidget->camDistanceToOrigin, boxes.isEmpty() ? 80.0 : 150.0);
+    }
     QStringList shown;
     for (const AskedDialog &asked : std::as_const(scripted->asked))
         shown << asked.text;
     for (QString &box : boxes)
-        box = box.arg(dir->filePath(QStringLiteral("bust.xml")));
+        box = box.arg(QDir::toNativeSeparators(dir->path()));
     QCOMPARE(shown, boxes);
     // What was opened counts as saved.
     child<QAction>(window, "actionClose")->trigger();
@@ -1256,7 +1270,9 @@ void TestMainWindowFiles::settingsOfAnotherMesh()
         asking = new ScriptedDialogs;
         shown->dialogs.reset(asking);
         asking->answers << int(apply ? QMessageBox::Yes : QMessageBox::No);
-        QCoreApplication::processEvents(); // the question waits for the window to run
+        // The read, and with it the question, waits for the window to run.
+        QSignalSpy read(shown->meshLoader.get(), &MeshLoader::finished);
+        QVERIFY(read.wait());
     } else {
         dialogs->asked.clear();
         open(window, v2, {int(apply ? QMessageBox::Yes : QMessageBox::No)});

@@ -2,6 +2,7 @@
 // The window's first frame shows the mesh it started on: read before the view has a GL context,
 // it must reach the GPU when that context comes.
 #include "app/mainwindow.h"
+#include "files/meshloader.h"
 #include "mesh/mesh.h"
 #include "view/glwidget.h"
 
@@ -48,9 +49,13 @@ void TestStartupFrame::startMeshIsDrawn()
     Mesh mesh;
     MainWindow window(mesh, meshFile.isEmpty() ? QString() : path);
     QDir::setCurrent(previous);
+    QSignalSpy read(window.meshLoader.get(), &MeshLoader::finished);
     window.resize(1000, 700);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // A named file is read once the window runs.
+    if (!meshFile.isEmpty())
+        QVERIFY(!read.isEmpty() || read.wait());
     const QImage frame = window.glWidget->grabFramebuffer();
     QVERIFY2(window.glWidget->glProblem().isEmpty(), qPrintable(window.glWidget->glProblem()));
     // The background starts black; the lit square is bright.
