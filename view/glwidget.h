@@ -264,6 +264,12 @@ private:
     // The view's own frame, with the full mesh built over several frames and its stand-in, if
     // it has one yet, shown until it is complete.
     void paintProgressiveFrame(const FrameTarget &target, SurfaceBuffers *standIn);
+    // Slices of the full mesh into the progressive picture until the turn's time is spent; at
+    // least one unless `mayDrawNone`, all of them for grabCompleteFrame().
+    void drawSlices(bool mayDrawNone);
+    // A turn of the progressive picture between frames; the frame after the last shows it.
+    void continueProgressiveFrame();
+    void continueLater();
     struct FrameMatrices
     {
         QMatrix4x4 tile;  // takes the whole picture's clip space to the tile's

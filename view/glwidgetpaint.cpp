@@ -108,19 +108,8 @@ void GLWidget::paintProgressiveFrame(const FrameTarget &target, SurfaceBuffers *
         paintScene(matrices.tile);
     }
     drawnSurface = &meshBuffers;
-    progressiveFrame.picture().bind();
-    // At least one slice a turn, except where the stand-in's picture may have taken its time.
-    // Each slice is waited for: the clock then tells the time it took to draw.
-    for (bool more = !fresh || !progressiveFrame.turnSpent();
-         !progressiveFrame.complete() && (more || completeFrameWanted);
-         more = !progressiveFrame.turnSpent()) {
-        const IndexSlice slice = progressiveFrame.nextSlice(sliceTriangles);
-        drawnEntries = {slice.first, slice.first + slice.count};
-        paintSurface();
-        glFinish();
-        progressiveFrame.sliceDrawn(slice);
-    }
-    drawnEntries = {};
+    // The turn that drew the stand-in's picture may have taken its time already.
+    drawSlices(fresh);
     const bool complete = progressiveFrame.complete();
     copyFramebuffer((complete ? progressiveFrame.picture() : progressiveFrame.preview()).handle(),
                     shown, target.devicePixels);
@@ -132,7 +121,50 @@ void GLWidget::paintProgressiveFrame(const FrameTarget &target, SurfaceBuffers *
     if (complete)
         meshShownComplete();
     else
-        QTimer::singleShot(0, this, qOverload<>(&QWidget::update)); // after the events that wait
+        continueLater();
+}
+
+void GLWidget::drawSlices(bool mayDrawNone)
+{
+    progressiveFrame.picture().bind();
+    // Each slice is waited for: the clock then tells the time it took to draw.
+    for (bool more = !mayDrawNone || !progressiveFrame.turnSpent();
+         !progressiveFrame.complete() && (more || completeFrameWanted);
+         more = !progressiveFrame.turnSpent()) {
+        const IndexSlice slice = progressiveFrame.nextSlice(sliceTriangles);
+        drawnEntries = {slice.first, slice.first + slice.count};
+        paintSurface();
+        glFinish();
+        progressiveFrame.sliceDrawn(slice);
+    }
+    drawnEntries = {};
+}
+
+void GLWidget::continueProgressiveFrame()
+{
+    // Between the frames on screen, which would each cost the window's composition: the scene of
+    // the last one, whose matrices and lights stay until the next; a frame that finds the scene
+    // changed starts afresh.
+    if (!context() || !problem.isEmpty() || progressiveFrame.complete())
+        return;
+    makeCurrent();
+    progressiveFrame.startTurn();
+    const QSize pixels = progressiveFrame.picture().size();
+    glViewport(0, 0, pixels.width(), pixels.height());
+    drawSlices(false);
+    glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
+    doneCurrent();
+    if (progressiveFrame.complete())
+        update();
+    else
+        continueLater();
+}
+
+void GLWidget::continueLater()
+{
+    // A timer, not an event posted at once: posted events would go before the timers and the
+    // input that wait, turn after turn.
+    QTimer::singleShot(1, Qt::PreciseTimer, this, &GLWidget::continueProgressiveFrame);
 }
 
 void GLWidget::paintFrame(const FrameTarget &target)

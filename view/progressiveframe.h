@@ -26,6 +26,8 @@ public:
     // the clock of this frame's turn. With a GL context current.
     bool begin(const QByteArray &key, const QSize &pixels, int samples, qsizetype entries);
     bool complete() const { return next >= entries; }
+    // Starts the clock of a turn that goes on with the scene under way.
+    void startTurn() { turn.start(); }
     // The next slice of at most `triangles` triangles to draw into picture(); empty once complete.
     // Its drawing is timed until sliceDrawn(), with the GL commands finished.
     IndexSlice nextSlice(int triangles);
