@@ -34,6 +34,10 @@ GLWidget::GLWidget(Mesh &shownMesh, QWidget *parent)
 {
     setFormat(surfaceFormat());
     connect(&standInFrames, &StandInFrames::settled, this, qOverload<>(&QWidget::update));
+    progressiveTurns.setSingleShot(true);
+    progressiveTurns.setInterval(1);
+    progressiveTurns.setTimerType(Qt::PreciseTimer);
+    connect(&progressiveTurns, &QTimer::timeout, this, &GLWidget::continueProgressiveFrame);
     mesh.buildLightMarker();
     initialise();
 }

@@ -24,6 +24,7 @@
 #include <QSize>
 #include <QString>
 #include <QSurfaceFormat>
+#include <QTimer>
 #include <QVector3D>
 
 #include <array>
@@ -269,7 +270,6 @@ private:
     void drawSlices(bool mayDrawNone);
     // A turn of the progressive picture between frames; the frame after the last shows it.
     void continueProgressiveFrame();
-    void continueLater();
     struct FrameMatrices
     {
         QMatrix4x4 tile;  // takes the whole picture's clip space to the tile's
@@ -334,6 +334,9 @@ private:
     bool standInColorsStale = true;
     qsizetype standInBudget = StandInBuilder::frameBudget;
     StandInFrames standInFrames;
+    // Starts the next turn of the progressive picture between frames: a timer, not an event
+    // posted at once, which would go before the timers and the input that wait, turn after turn.
+    QTimer progressiveTurns;
     qsizetype frameTriangles = 0;
     qsizetype uploadedVertexCount = 0;
     quint64 uploadedGeometryGeneration = 0;

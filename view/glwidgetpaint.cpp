@@ -18,7 +18,6 @@
 #include <QOpenGLFunctions>
 #include <QOpenGLPaintDevice>
 #include <QPainter>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -121,7 +120,7 @@ void GLWidget::paintProgressiveFrame(const FrameTarget &target, SurfaceBuffers *
     if (complete)
         meshShownComplete();
     else
-        continueLater();
+        progressiveTurns.start();
 }
 
 void GLWidget::drawSlices(bool mayDrawNone)
@@ -157,14 +156,7 @@ void GLWidget::continueProgressiveFrame()
     if (progressiveFrame.complete())
         update();
     else
-        continueLater();
-}
-
-void GLWidget::continueLater()
-{
-    // A timer, not an event posted at once: posted events would go before the timers and the
-    // input that wait, turn after turn.
-    QTimer::singleShot(1, Qt::PreciseTimer, this, &GLWidget::continueProgressiveFrame);
+        progressiveTurns.start();
 }
 
 void GLWidget::paintFrame(const FrameTarget &target)
