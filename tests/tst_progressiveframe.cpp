@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Progressive frames in the real view: a mesh large enough for a stand-in, standing still, is
-// drawn in full over several frames, a few slices in each, while the stand-in's picture is shown;
+// drawn in full over several turns, a few slices in each, while the stand-in's picture is shown;
 // any change of the scene starts it afresh, and a complete frame can be had at once.
 #include "hiddenview.h"
 #include "mesh/mesh.h"

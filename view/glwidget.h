@@ -78,7 +78,7 @@ public:
     // Triangles of the mesh or of its stand-in that the last frame on screen drew.
     qsizetype lastFrameTriangles() const { return frameTriangles; }
     // Meshes of more than `triangles` get a stand-in, built after their first complete frame,
-    // and are drawn over several frames while the view stands still; takes effect with the next
+    // and are drawn over several turns while the view stands still; takes effect with the next
     // mesh (initialise()).
     void setStandInBudget(qsizetype triangles) { standInBudget = triangles; }
     // The camera as it stands now; frames draw with it (the fields of the last frame may lag).
@@ -152,7 +152,7 @@ public:
     // Large meshes are drawn in slices of at most this many triangles, each finished before the
     // next is sent.
     int sliceTriangles = 1 << 18;
-    // A mesh that gets a stand-in is drawn in full over several frames when the view stands still.
+    // A mesh that gets a stand-in is drawn in full over several turns when the view stands still.
     ProgressiveFrame progressiveFrame;
     // Frames are drawn with four samples per pixel and resolved: set by the first frame where a
     // GPU draws, clear on a CPU renderer.
@@ -259,10 +259,10 @@ private:
         std::optional<ViewRegion> region;
     };
     void paintFrame(const FrameTarget &target);
-    // Whether the view's frames, while it stands still, build the full mesh over several frames
+    // Whether the view's frames, while it stands still, build the full mesh over several turns
     // (see progressiveFrame): a large mesh of triangles.
     bool drawnProgressively() const;
-    // The view's own frame, with the full mesh built over several frames and its stand-in, if
+    // The view's own frame, with the full mesh built over several turns and its stand-in, if
     // it has one yet, shown until it is complete.
     void paintProgressiveFrame(const FrameTarget &target, SurfaceBuffers *standIn);
     // Slices of the full mesh into the progressive picture until the turn's time is spent; at

@@ -10,14 +10,14 @@
 
 #include <memory>
 
-// The full mesh's picture of a large mesh, built over several frames, a few index slices in each,
-// in a framebuffer kept between them; beside it the stand-in's picture of the same scene, which
-// the frames show until the full one is complete. A frame that draws the whole mesh at once on a
-// software renderer would hold up the event loop for seconds.
+// The full mesh's picture of a large mesh, built over several turns of the event loop, a few index
+// slices in each, in a framebuffer kept between them; beside it the stand-in's picture of the same
+// scene, which the frames show until the full one is complete. A frame that draws the whole mesh
+// at once on a software renderer would hold up the event loop for seconds.
 class ProgressiveFrame
 {
 public:
-    // Of drawing in one frame, which the slices drawn in it should not pass.
+    // Of drawing in one turn, which the slices drawn in it should not pass.
     double turnSeconds = 0.12;
 
     // For the scene `key` (whatever the mesh's picture depends on) at `pixels` with `samples` a
