@@ -175,8 +175,12 @@ void MainWindow::meshRead()
     mesh.takeGeometry(loaded.mesh);
     showOpenedMesh(loaded.fileName, false);
     recentFiles->add(loaded.fileName);
-    // Only now: until the new mesh's first frame the old one would look like the new one.
-    endLoadProgress();
+    // Only now: until the new mesh's first frame the old one would look like the new one. A
+    // large mesh is built up over several turns: the progress stays until it is shown whole.
+    if (glWidget->isVisible() && glWidget->buildingFullPicture())
+        connect(glWidget, &GLWidget::fullMeshShown, loadProgress, [this] { endLoadProgress(); });
+    else
+        endLoadProgress();
 }
 
 void MainWindow::showOpenedMesh(const QString &fileName, bool atStartUp)

@@ -36,6 +36,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -161,6 +162,7 @@ private slots:
     void slowReadShowsProgressAndCancels_data();
     void slowReadShowsProgressAndCancels();
     void failedReadLeavesNoProgressOverTheErrorBox();
+    void progressStaysUntilTheNewMeshShows_data();
     void progressStaysUntilTheNewMeshShows();
 
     void startUpMeshOpensWithItsSettings();
@@ -1107,13 +1109,27 @@ void TestMainWindowFiles::failedReadLeavesNoProgressOverTheErrorBox()
     QVERIFY(!progressOverTheBox);
 }
 
-// The progress of a read stays, busy, until the new mesh's first frame is drawn, so that the old
-// mesh is never on screen as if it were the new one; then it goes.
+void TestMainWindowFiles::progressStaysUntilTheNewMeshShows_data()
+{
+    QTest::addColumn<bool>("inTurns");
+    QTest::newRow("drawn at once") << false;
+    QTest::newRow("built up over several turns") << true;
+}
+
+// The progress of a read stays, busy, until the new mesh is drawn whole, so that the old mesh is
+// never on screen as if it were the new one, nor an empty view without a word; then it goes.
 void TestMainWindowFiles::progressStaysUntilTheNewMeshShows()
 {
+    QFETCH(bool, inTurns);
     MainWindow &window = makeWindow();
     showSmall(window);
     open(window, writeMesh(QStringLiteral("small.ply"), triangle));
+    if (inTurns) {
+        // The tetrahedron counts as large and is drawn a triangle a turn.
+        window.glWidget->setStandInBudget(1);
+        window.glWidget->sliceTriangles = 1;
+        window.glWidget->progressiveFrame.turnSeconds = 0;
+    }
     std::atomic<bool> release = false;
     window.meshLoader->setReader([&release](const QString &fileName, ReadProgress *progress) {
         progress->setTotal(100);
@@ -1127,17 +1143,26 @@ void TestMainWindowFiles::progressStaysUntilTheNewMeshShows()
     QProgressDialog *progress = nullptr;
     QTRY_VERIFY((progress = window.findChild<LoadProgressDialog *>()) && progress->isVisible());
 
-    QList<bool> progressAtNewFrames;
+    // Whether the progress showed at each frame of the new mesh that did not show it whole.
+    QList<bool> progressAtPartFrames;
     connect(window.glWidget, &QOpenGLWidget::aboutToCompose, this, [&] {
-        if (windowMesh.triangleCount() == 4)
-            progressAtNewFrames << (window.findChild<LoadProgressDialog *>() &&
-                                    window.findChild<LoadProgressDialog *>()->isVisible());
+        if (windowMesh.triangleCount() == 4 && window.glWidget->lastFrameTriangles() < 4)
+            progressAtPartFrames << (window.findChild<LoadProgressDialog *>() &&
+                                     window.findChild<LoadProgressDialog *>()->isVisible());
+    });
+    // And when the new mesh first shows whole.
+    std::optional<bool> progressWhenWhole;
+    connect(window.glWidget, &GLWidget::fullMeshShown, this, [&] {
+        if (windowMesh.triangleCount() == 4 && !progressWhenWhole)
+            progressWhenWhole = window.findChild<LoadProgressDialog *>() &&
+                                window.findChild<LoadProgressDialog *>()->isVisible();
     });
     release = true;
     QTRY_VERIFY(!window.meshLoader->isLoading());
     QTRY_VERIFY(!window.findChild<LoadProgressDialog *>());
-    QVERIFY(!progressAtNewFrames.isEmpty());
-    QVERIFY(progressAtNewFrames.first());
+    QCOMPARE(progressWhenWhole, std::optional<bool>(true));
+    QCOMPARE(progressAtPartFrames, QList<bool>(progressAtPartFrames.size(), true));
+    QCOMPARE(!progressAtPartFrames.isEmpty(), inTurns);
     QCOMPARE(windowMesh.triangleCount(), 4);
 }
 

@@ -77,6 +77,11 @@ public:
     QString glProblem() const;
     // Triangles of the mesh or of its stand-in that the last frame on screen drew.
     qsizetype lastFrameTriangles() const { return frameTriangles; }
+    // Whether the full mesh's picture is being built over several turns, fullMeshShown() to come.
+    bool buildingFullPicture() const
+    {
+        return problem.isEmpty() && drawnProgressively() && !progressiveFrame.complete();
+    }
     // Meshes of more than `triangles` get a stand-in, built after their first complete frame,
     // and are drawn over several turns while the view stands still; takes effect with the next
     // mesh (initialise()).
@@ -196,6 +201,8 @@ signals:
     void texturesScaledDown(const QStringList &warnings);
     // A drag moved a point of the current set, and the view shows it there.
     void pointMoved();
+    // A frame on screen showed the full mesh complete.
+    void fullMeshShown();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -72,6 +72,7 @@ void GLWidget::meshShownComplete()
     // movement.
     standInDue = true;
     standIns->prepare(mesh);
+    emit fullMeshShown();
 }
 
 QImage GLWidget::grabCompleteFrame()
