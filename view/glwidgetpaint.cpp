@@ -62,6 +62,8 @@ void GLWidget::paintGL()
     frameTriangles = uploadedPoints ? 0 : drawnSurface->indexCount / 3;
     if (drawnSurface == &meshBuffers)
         meshShownComplete();
+    else
+        progressiveTurns.stop(); // the picture under way is of a scene the movement leaves
     // Images drawn off screen show the full mesh.
     drawnSurface = &meshBuffers;
 }
