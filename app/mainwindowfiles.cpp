@@ -145,6 +145,8 @@ void MainWindow::dropEvent(QDropEvent *event)
 
 void MainWindow::readMesh(const QString &fileName)
 {
+    // The last mesh, if it is still to show whole, gives way to this one.
+    endLoadProgress();
     meshLoader->start(fileName);
     loadProgress = new LoadProgressDialog(*meshLoader, fileName, this);
     // Cancelled with the dialog.
@@ -175,10 +177,10 @@ void MainWindow::meshRead()
     mesh.takeGeometry(loaded.mesh);
     showOpenedMesh(loaded.fileName, false);
     recentFiles->add(loaded.fileName);
-    // Only now: until the new mesh's first frame the old one would look like the new one. A
-    // large mesh is built up over several turns: the progress stays until it is shown whole.
-    if (glWidget->isVisible() && glWidget->buildingFullPicture())
-        connect(glWidget, &GLWidget::fullMeshShown, loadProgress, [this] { endLoadProgress(); });
+    // Not before the new mesh shows whole: until its first frame the old one would look like the
+    // new one, and a large mesh is built up over several turns.
+    if (glWidget->isVisible() && glWidget->fullMeshToShow())
+        connect(glWidget, &GLWidget::fullMeshShown, loadProgress, &LoadProgressDialog::finish);
     else
         endLoadProgress();
 }
@@ -188,6 +190,9 @@ void MainWindow::showOpenedMesh(const QString &fileName, bool atStartUp)
     // The panels' resets repaint the view, which holds the last mesh's buffers until the upload
     // below: on a large mesh a whole frame of no use.
     glWidget->setUpdatesEnabled(false);
+    // The settings hold no placement of the artefact, so every mesh starts centred, turning about
+    // its own centre.
+    glWidget->artefactMatrix = centringMatrix(mesh);
     initialise();
     glWidget->initialise();
     glWidget->setUpdatesEnabled(true);
@@ -250,9 +255,6 @@ void MainWindow::showOpenedMesh(const QString &fileName, bool atStartUp)
     // Settings of another mesh state nothing about this one until the user takes them.
     const bool applied = read.status == SettingsFileRead::Status::Read && settingsOwner.isEmpty();
     addStatusNote(takeOpenedUnit(fileName, applied ? read.settings.lengthUnit : std::nullopt));
-    // The settings hold no placement of the artefact, so every mesh starts centred, turning about
-    // its own centre.
-    glWidget->artefactMatrix = centringMatrix(mesh);
     // Without a camera from the settings, one that shows a speck or stands inside the artefact
     // gives way to a framed view.
     if (read.status != SettingsFileRead::Status::Read)
@@ -261,7 +263,9 @@ void MainWindow::showOpenedMesh(const QString &fileName, bool atStartUp)
     if (mesh.isPointCloud())
         addStatusNote(tr("A point cloud: the Visual Enhancements need a surface."));
     glWidget->fillBuffers();
-    glWidget->updateGL();
+    // Drawn in a turn of its own: the first of a large mesh takes as long as the event loop
+    // may be held.
+    glWidget->update();
     savedSettings = settingsNow();
     title->setFileName(fileName);
     showMeasurementListByDefault();

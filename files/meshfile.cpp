@@ -101,5 +101,5 @@ OpenedUnit openedUnit(const Mesh &mesh, std::optional<LengthUnit> stated)
 {
     if (stated)
         return {*stated, false};
-    return {guessedUnit(double(mesh.extents(QMatrix4x4()).length())), true};
+    return {guessedUnit(double(mesh.boxSize.length())), true};
 }

@@ -73,6 +73,7 @@ void Mesh::takeGeometry(Mesh &other)
     materialRanges = std::exchange(other.materialRanges, {});
     weldedIndices = std::exchange(other.weldedIndices, {});
     boundingRadius = std::exchange(other.boundingRadius, 0.0f);
+    boxSize = std::exchange(other.boxSize, {});
     ++geometryGeneration;
     ++other.geometryGeneration;
 }

@@ -31,6 +31,7 @@ public:
     QList<QVector3D> markerOffColors;
     QVector3D center;
     float boundingRadius = 0; // of the smallest sphere about `center` holding every finite vertex
+    QVector3D boxSize;        // extents of the finite vertices along x, y and z
     QList<PointCloud> pointClouds; // the last one is the current set being picked
     // As in MeshGeometry: texture coordinates, the vertices at shared positions, the materials and
     // their triangles; all empty for a mesh in vertex colours without seams.
@@ -73,7 +74,7 @@ public:
 
     void computeNormals();
     void computeNeighbours();
-    // The centre and the bounding radius.
+    // The centre, the bounding radius and the box size.
     void computeCenter();
 
     // Extents of the finite vertices transformed by m, along y, x and z; 0 without vertices.

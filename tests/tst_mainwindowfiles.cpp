@@ -353,7 +353,7 @@ void TestMainWindowFiles::openSteps()
         atTheBox << QString::number(windowMesh.triangleCount()) << window.basePath
                  << QString::number(window.glWidget->camDistanceToOrigin)
                  << QString::number(windowMesh.pointClouds.size())
-                 << QString::number(window.glWidget->artefactMatrix == oldMatrix);
+                 << QString::number(window.glWidget->artefactMatrix == centringMatrix(windowMesh));
     };
     // A Discard answer lets the stored annotation go.
     dialogs->answers << int(QMessageBox::Discard);

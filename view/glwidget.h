@@ -77,10 +77,11 @@ public:
     QString glProblem() const;
     // Triangles of the mesh or of its stand-in that the last frame on screen drew.
     qsizetype lastFrameTriangles() const { return frameTriangles; }
-    // Whether the full mesh's picture is being built over several turns, fullMeshShown() to come.
-    bool buildingFullPicture() const
+    // Whether the mesh last uploaded is still to show whole on screen, fullMeshShown() to come:
+    // its first frame is due, or its picture is being built over several turns.
+    bool fullMeshToShow() const
     {
-        return problem.isEmpty() && drawnProgressively() && !progressiveFrame.complete();
+        return problem.isEmpty() && shownGeometryGeneration != uploadedGeometryGeneration;
     }
     // Meshes of more than `triangles` get a stand-in, built after their first complete frame,
     // and are drawn over several turns while the view stands still; takes effect with the next
@@ -347,6 +348,7 @@ private:
     qsizetype frameTriangles = 0;
     qsizetype uploadedVertexCount = 0;
     quint64 uploadedGeometryGeneration = 0;
+    quint64 shownGeometryGeneration = 0; // of the last frame that showed the full mesh whole
     int uploadedMarkerVertexCount = 0;
     bool uploadedVertexColors = false; // what the colour buffer holds
     bool uploadedPoints = false;       // a point cloud, drawn as points

@@ -152,7 +152,12 @@ void GLWidget::uploadColors()
     Q_ASSERT(mesh.colors.size() == mesh.vertices.size() &&
              mesh.enhancementFactors.size() == mesh.vertices.size());
     const qsizetype count = std::min(mesh.colors.size(), mesh.enhancementFactors.size());
-    recreateBuffer(meshBuffers.colorBuffer, nullptr, count * qsizetype(sizeof(QVector3D)));
+    // A scan of the last one's size takes its colours in the last one's storage: no fresh pages
+    // of that size to clear while the window waits.
+    if (meshBuffers.colorBuffer.isCreated() && count == uploadedVertexCount)
+        meshBuffers.colorBuffer.bind();
+    else
+        recreateBuffer(meshBuffers.colorBuffer, nullptr, count * qsizetype(sizeof(QVector3D)));
     writeColors(mesh);
 }
 

@@ -73,6 +73,7 @@ void GLWidget::meshShownComplete()
     // Built behind the first complete frame of a mesh, which it would slow, ready for the first
     // movement.
     standInDue = true;
+    shownGeometryGeneration = uploadedGeometryGeneration;
     standIns->prepare(mesh);
     emit fullMeshShown();
 }
