@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "view/progressiveframe.h"
 
+#include <algorithm>
+
 namespace {
 
 std::unique_ptr<QOpenGLFramebufferObject> makeFramebuffer(const QSize &pixels, int samples)
@@ -10,6 +12,9 @@ std::unique_ptr<QOpenGLFramebufferObject> makeFramebuffer(const QSize &pixels, i
     format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
     return std::make_unique<QOpenGLFramebufferObject>(pixels, format);
 }
+
+// Below this, the cost of a draw call and its wait outweighs the drawing.
+constexpr int smallestSlice = 1 << 14;
 
 } // namespace
 
@@ -34,18 +39,25 @@ bool ProgressiveFrame::begin(const QByteArray &key, const QSize &pixels, int sam
 IndexSlice ProgressiveFrame::nextSlice(int triangles)
 {
     sliceStart = turn.nsecsElapsed();
-    return indexSliceAt(next, entries, triangles);
+    int fitting = triangles;
+    if (nanosPerEntry > 0) {
+        const double left = double(turnNanos() - sliceStart) / (3 * nanosPerEntry);
+        fitting =
+            int(std::clamp(left, double(std::min(smallestSlice, triangles)), double(triangles)));
+    }
+    return indexSliceAt(next, entries, fitting);
 }
 
 void ProgressiveFrame::sliceDrawn(const IndexSlice &slice)
 {
-    lastSlice = turn.nsecsElapsed() - sliceStart;
+    if (slice.count > 0)
+        nanosPerEntry = double(turn.nsecsElapsed() - sliceStart) / slice.count;
     next = slice.first + slice.count;
 }
 
 bool ProgressiveFrame::turnSpent() const
 {
-    return turn.nsecsElapsed() + lastSlice > qint64(turnSeconds * 1e9);
+    return turn.nsecsElapsed() + qint64(3 * smallestSlice * nanosPerEntry) > turnNanos();
 }
 
 void ProgressiveFrame::release()

@@ -28,13 +28,15 @@ public:
     bool complete() const { return next >= entries; }
     // Starts the clock of a turn that goes on with the scene under way.
     void startTurn() { turn.start(); }
-    // The next slice of at most `triangles` triangles to draw into picture(); empty once complete.
-    // Its drawing is timed until sliceDrawn(), with the GL commands finished.
+    // The next slice to draw into picture(), of at most `triangles` triangles and no more than
+    // the rate of the last slice lets finish within the turn (a load on the machine slows the
+    // renderer); empty once complete. Its drawing is timed until sliceDrawn(), with the GL
+    // commands finished.
     IndexSlice nextSlice(int triangles);
     void sliceDrawn(const IndexSlice &slice);
     // Index entries drawn so far of the scene under way.
     qsizetype drawnEntries() const { return next; }
-    // Whether one more slice, taking as long as the last, would end the turn past its time.
+    // Whether the turn has no time left for the smallest slice.
     bool turnSpent() const;
 
     QOpenGLFramebufferObject &picture() { return *full; }
@@ -43,13 +45,16 @@ public:
     void release();
 
 private:
+    qint64 turnNanos() const { return qint64(turnSeconds * 1e9); }
+
     QByteArray sceneKey;
     int sceneSamples = 0;
     qsizetype entries = 0;
     qsizetype next = 0;
     QElapsedTimer turn;
-    qint64 sliceStart = 0; // nanoseconds into the turn
-    qint64 lastSlice = 0;  // nanoseconds the last slice took
+    qint64 sliceStart = 0;    // nanoseconds into the turn
+    double nanosPerEntry = 0; // of the last slice; 0 before the first
+
     std::unique_ptr<QOpenGLFramebufferObject> full;
     std::unique_ptr<QOpenGLFramebufferObject> standIn;
 };
