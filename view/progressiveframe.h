@@ -18,7 +18,7 @@ class ProgressiveFrame
 {
 public:
     // Of drawing in one turn, which the slices drawn in it should not pass.
-    double turnSeconds = 0.08;
+    double turnSeconds = 0.05;
 
     // For the scene `key` (whatever the mesh's picture depends on) at `pixels` with `samples` a
     // pixel, of a mesh of `entries` indices: true when the pictures are to be drawn afresh, their
