@@ -5,6 +5,7 @@
 #include "mesh/mesh.h"
 #include "mesh/parallel.h"
 #include "mesh/unitvector.h"
+#include "mesh/vertexbounds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,23 +73,7 @@ void Mesh::computeNeighbours()
 void Mesh::computeCenter()
 {
     // Vertices that are no finite point belong to no triangle and have no place.
-    double x = 0, y = 0, z = 0;
-    qsizetype count = 0;
-    for (const QVector3D &v : std::as_const(vertices)) {
-        if (!isFinitePoint(v))
-            continue;
-        x += v.x();
-        y += v.y();
-        z += v.z();
-        ++count;
-    }
-    boundingRadius = 0;
-    if (count == 0) {
-        center = QVector3D();
-        return;
-    }
-    const double n = double(count);
-    center = QVector3D(float(x / n), float(y / n), float(z / n));
+    center = vertexBounds(vertices).centre;
 
     // Known from now on, so that framing the artefact need not look at every vertex.
     std::mutex mutex;
