@@ -11,7 +11,7 @@ struct VertexBounds
     QVector3D low, high; // 0 without finite vertices
     QVector3D centre;    // the mean, summed in double precision; 0 without finite vertices
 
-    // Height, width and depth as x, y and z: the extents without a transformation.
+    // Width, height and depth as x, y and z: the extents without a transformation.
     QVector3D size() const { return high - low; }
     // The extents once the centre is moved to the origin, to the last bit: rounding after the
     // move may widen or narrow the box by a unit in the last place.
