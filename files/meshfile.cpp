@@ -99,7 +99,12 @@ QMatrix4x4 centringMatrix(const Mesh &mesh)
 
 OpenedUnit openedUnit(const Mesh &mesh, std::optional<LengthUnit> stated)
 {
+    return openedUnit(mesh.boxSize, stated);
+}
+
+OpenedUnit openedUnit(const QVector3D &extents, std::optional<LengthUnit> stated)
+{
     if (stated)
         return {*stated, false};
-    return {guessedUnit(double(mesh.boxSize.length())), true};
+    return {guessedUnit(double(extents.length())), true};
 }

@@ -65,3 +65,5 @@ struct OpenedUnit
     bool guessed = false;
 };
 OpenedUnit openedUnit(const Mesh &mesh, std::optional<LengthUnit> stated);
+// The same for a scan of the given untransformed extents.
+OpenedUnit openedUnit(const QVector3D &extents, std::optional<LengthUnit> stated);

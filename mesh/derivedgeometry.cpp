@@ -5,6 +5,7 @@
 #include "mesh/mesh.h"
 #include "mesh/parallel.h"
 #include "mesh/unitvector.h"
+#include "mesh/vertexbounds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,51 +43,6 @@ void accumulateNormals(const QVector3D *vertex, const int *index, qsizetype corn
     }
 }
 
-// The smallest and largest coordinates of the finite points seen so far.
-struct Span
-{
-    QVector3D low, high;
-    bool seeded = false;
-
-    void add(const QVector3D &p)
-    {
-        if (!seeded) {
-            low = high = p;
-            seeded = true;
-        }
-        for (int axis = 0; axis < 3; ++axis) {
-            high[axis] = std::max(high[axis], p[axis]);
-            low[axis] = std::min(low[axis], p[axis]);
-        }
-    }
-    void add(const Span &other)
-    {
-        if (other.seeded) {
-            add(other.low);
-            add(other.high);
-        }
-    }
-};
-
-// Extents along x, y and z of the finite vertices mapped by `map`; on all cores, as a window
-// showing a large scan waits for them.
-template <typename Map> QVector3D spanOf(const QList<QVector3D> &vertices, const Map &map)
-{
-    std::mutex mutex;
-    Span whole;
-    const QVector3D *vertex = vertices.constData();
-    forEachPart(vertices.size(), verticesPerThread, [&](qsizetype first, qsizetype last) {
-        Span part;
-        for (qsizetype v = first; v < last; ++v) {
-            if (isFinitePoint(vertex[v]))
-                part.add(map(vertex[v]));
-        }
-        const std::lock_guard<std::mutex> lock(mutex);
-        whole.add(part);
-    });
-    return whole.high - whole.low;
-}
-
 } // namespace
 
 void Mesh::computeNormals()
@@ -117,26 +73,11 @@ void Mesh::computeNeighbours()
 void Mesh::computeCenter()
 {
     // Vertices that are no finite point belong to no triangle and have no place.
-    double x = 0, y = 0, z = 0;
-    qsizetype count = 0;
-    for (const QVector3D &v : std::as_const(vertices)) {
-        if (!isFinitePoint(v))
-            continue;
-        x += v.x();
-        y += v.y();
-        z += v.z();
-        ++count;
-    }
-    boundingRadius = 0;
+    const VertexBounds bounds = vertexBounds(vertices);
+    center = bounds.centre;
     // Known from now on, so that the Information box of an opened scan need not look at every
     // vertex.
-    boxSize = spanOf(vertices, [](const QVector3D &v) { return v; });
-    if (count == 0) {
-        center = QVector3D();
-        return;
-    }
-    const double n = double(count);
-    center = QVector3D(float(x / n), float(y / n), float(z / n));
+    boxSize = bounds.centredSize();
 
     // Known from now on, so that framing the artefact need not look at every vertex.
     std::mutex mutex;
@@ -160,7 +101,22 @@ void Mesh::computeCenter()
 
 QVector3D Mesh::extents(const QMatrix4x4 &m) const
 {
-    return spanOf(vertices, [&m](const QVector3D &v) { return m.map(v); });
+    QVector3D low, high;
+    bool seeded = false;
+    for (const QVector3D &v : std::as_const(vertices)) {
+        if (!isFinitePoint(v))
+            continue;
+        const QVector3D p = m.map(v);
+        if (!seeded) {
+            low = high = p;
+            seeded = true;
+        }
+        for (int axis = 0; axis < 3; ++axis) {
+            high[axis] = std::max(high[axis], p[axis]);
+            low[axis] = std::min(low[axis], p[axis]);
+        }
+    }
+    return high - low;
 }
 
 bool Mesh::isInsideTriangle(const QVector3D &a, const QVector3D &b, const QVector3D &c,

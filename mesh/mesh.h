@@ -31,7 +31,7 @@ public:
     QList<QVector3D> markerOffColors;
     QVector3D center;
     float boundingRadius = 0; // of the smallest sphere about `center` holding every finite vertex
-    QVector3D boxSize;        // extents of the finite vertices along x, y and z
+    QVector3D boxSize;        // extents of the finite vertices along x, y and z, about `center`
     QList<PointCloud> pointClouds; // the last one is the current set being picked
     // As in MeshGeometry: texture coordinates, the vertices at shared positions, the materials and
     // their triangles; all empty for a mesh in vertex colours without seams.

@@ -23,6 +23,7 @@ private slots:
     void infoPrintsCountsAndDimensions();
     void infoGoesOnAfterAFailedFile();
     void infoOfAPointCloud();
+    void infoWarnsOfAnUnreadableTexture();
     void infoOfJoinedStlCorners_data();
     void infoOfJoinedStlCorners();
     void consoleOptionsNeedNoDisplay_data();
@@ -180,6 +181,24 @@ void TestCommandLine::infoOfAPointCloud()
     QCOMPARE(result.err, QString());
     QCOMPARE(result.out, cloud + QStringLiteral("\n  Points: 3\n  Height: 20 mm\n  Width: 10 mm\n"
                                                 "  Depth: 0 mm\n  Unit: mm\n"));
+}
+
+// The textures are decoded as the window decodes them, for their warnings.
+void TestCommandLine::infoWarnsOfAnUnreadableTexture()
+{
+    writeFile(QStringLiteral("skin.png"), "no image");
+    const QString mesh = writeFile(
+        QStringLiteral("skinned.ply"),
+        "ply\nformat ascii 1.0\ncomment TextureFile skin.png\nelement vertex 3\n"
+        "property float x\nproperty float y\nproperty float z\nproperty float u\n"
+        "property float v\nelement face 1\nproperty list uchar int vertex_indices\nend_header\n"
+        "0 0 0 0 0\n10 0 0 1 0\n0 10 0 0 1\n3 0 1 2\n");
+    const Run result = run({QStringLiteral("--info"), mesh}, false);
+    QCOMPARE(result.status, 0);
+    QVERIFY2(
+        result.err.contains(QStringLiteral("The texture of material 'skin.png' cannot be read")),
+        qPrintable(result.err));
+    QVERIFY(result.out.startsWith(mesh + QStringLiteral("\n  Triangles: 1\n  Vertices: 3\n")));
 }
 
 void TestCommandLine::infoOfJoinedStlCorners_data()

@@ -104,6 +104,8 @@ void TestGLWidgetStandIn::initTestCase()
 {
     view = new GLWidget(mesh);
     view->setStandInBudget(budget);
+    // Every picture here is complete after one turn, however loaded the machine.
+    view->progressiveFrame.turnSeconds = 3600;
     const QString problem = showHidden(*view, QSize(300, 300));
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }

@@ -245,6 +245,8 @@ private slots:
     void largeFileCrossesBufferWindows();
     void largeAsciiFileLaidOutOddly_data();
     void largeAsciiFileLaidOutOddly();
+    void largeBinaryFileCutShort_data();
+    void largeBinaryFileCutShort();
     void failedReadLeavesTheMeshAsItWas_data();
     void failedReadLeavesTheMeshAsItWas();
     void unicodeFileNameOpens();
@@ -870,6 +872,36 @@ void TestPlyReader::largeAsciiFileLaidOutOddly()
     QVERIFY2(result.ok(), qPrintable(result.error));
     QVERIFY(result.geometry.vertices == mesh.positions);
     QVERIFY(result.geometry.indices == mesh.indices);
+}
+
+void TestPlyReader::largeBinaryFileCutShort_data()
+{
+    // Large binary vertices are read beside the faces: where the file is too short for either,
+    // the error is the one of reading them in turn.
+    QTest::addColumn<Format>("format");
+    QTest::addColumn<qsizetype>("kept"); // bytes of the body
+    QTest::addColumn<QString>("error");
+    for (const Format format : {Format::LittleEndian, Format::BigEndian}) {
+        const QByteArray name = formatName(format);
+        QTest::newRow(name + " in the faces")
+            << format << qsizetype(160000 * 13 + 1000)
+            << "List count 4 runs past the end of the file in element 'face', record 70 of 159599, "
+               "property 'vertex_indices'";
+        QTest::newRow(name + " in the vertices")
+            << format << qsizetype(150000 * 13 + 5)
+            << "Unexpected end of file in element 'vertex', record 150001 of 160000";
+    }
+}
+
+void TestPlyReader::largeBinaryFileCutShort()
+{
+    QFETCH(Format, format);
+    QFETCH(qsizetype, kept);
+    QFETCH(QString, error);
+    QByteArray contents = largeMesh(format).contents;
+    contents.truncate(contents.indexOf("end_header\n") + 11 + kept);
+    const MeshReadResult result = readPly(write(contents));
+    QVERIFY2(result.error.endsWith(error), qPrintable(result.error));
 }
 
 void TestPlyReader::failedReadLeavesTheMeshAsItWas_data()

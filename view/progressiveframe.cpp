@@ -57,7 +57,8 @@ void ProgressiveFrame::sliceDrawn(const IndexSlice &slice)
 
 bool ProgressiveFrame::turnSpent() const
 {
-    return turn.nsecsElapsed() + qint64(3 * smallestSlice * nanosPerEntry) > turnNanos();
+    const qsizetype smallest = std::min(qsizetype(3) * smallestSlice, entries - next);
+    return turn.nsecsElapsed() + qint64(double(smallest) * nanosPerEntry) > turnNanos();
 }
 
 void ProgressiveFrame::release()

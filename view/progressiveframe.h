@@ -36,7 +36,7 @@ public:
     void sliceDrawn(const IndexSlice &slice);
     // Index entries drawn so far of the scene under way.
     qsizetype drawnEntries() const { return next; }
-    // Whether the turn has no time left for the smallest slice.
+    // Whether the turn has no time left for the smallest slice, or what is left of the picture.
     bool turnSpent() const;
 
     QOpenGLFramebufferObject &picture() { return *full; }

@@ -126,12 +126,12 @@ void addTexture(const QString &texture, MeshGeometry &geometry)
     geometry.materialRanges = {{0, int(geometry.indices.size() / 3), 0}};
 }
 
-// ASCII vertex elements this large are read on a second thread.
+// Vertex elements before this much of the file are read on a second thread.
 constexpr qint64 vertexThreadBytes = 4 << 20;
 
 // Reads the body element by element, in the order of the header, into the result. With
-// `vertexThread` a large ASCII vertex element is read on a second thread; nullopt when that
-// turned out to be reading the rest of the file from the wrong place.
+// `vertexThread` a large vertex element is read on a second thread; nullopt when that turned out
+// to be reading the rest of the file from the wrong place.
 std::optional<QString> readBody(const QString &fileName, FileStream &stream,
                                 const PlyHeader &header, bool vertexThread, MeshReadResult &result)
 {
@@ -162,11 +162,11 @@ std::optional<QString> readBody(const QString &fileName, FileStream &stream,
     for (const PlyElement &element : header.elements) {
         if (&element == vertexElement) {
             verticesInThread = vertexThread && &element != &header.elements.last() &&
-                               header.format == PlyFormat::Ascii && stream.seekable() &&
-                               stream.sizeKnown() && stream.remaining() > vertexThreadBytes &&
+                               stream.seekable() && stream.sizeKnown() &&
+                               stream.remaining() > vertexThreadBytes &&
                                std::thread::hardware_concurrency() > 1 &&
-                               vertices.start(fileName, stream, vertexReader, vertexCount, geometry,
-                                              vertexTexCoords, rest);
+                               vertices.start(fileName, stream, header.format, vertexReader,
+                                              element, geometry, vertexTexCoords, rest);
             if (verticesInThread) {
                 current = &rest;
                 continue;
@@ -183,7 +183,7 @@ std::optional<QString> readBody(const QString &fileName, FileStream &stream,
         const QString vertexError = vertices.finish();
         if (!vertexError.isEmpty())
             return vertexError;
-        if (!vertices.linesHeld())
+        if (!vertices.restWasInPlace())
             return std::nullopt;
     }
     if (!error.isEmpty())

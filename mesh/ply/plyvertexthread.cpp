@@ -66,18 +66,30 @@ PlyVertexThread::~PlyVertexThread()
     finish();
 }
 
-bool PlyVertexThread::start(const QString &fileName, FileStream &stream,
-                            const PlyVertexReader &reader, qint64 vertexCount,
+bool PlyVertexThread::start(const QString &fileName, FileStream &stream, PlyFormat format,
+                            const PlyVertexReader &reader, const PlyElement &element,
                             MeshGeometry &geometry, QList<QVector3D> &texCoords, FileStream &rest)
 {
+    if (!rest.open(fileName, stream.progress()))
+        return false;
+    if (format != PlyFormat::Ascii) {
+        const qint64 recordSize = element.binaryRecordSize();
+        if (element.hasLists() || element.count > stream.remaining() / recordSize ||
+            !rest.skip(stream.position() + element.count * recordSize))
+            return false;
+        thread = std::thread([this, &stream, format, &reader, &geometry, &texCoords] {
+            error = reader.read(stream, format, geometry, texCoords);
+            restInPlace = true;
+        });
+        return true;
+    }
     // The element may start at the line end of the one before it.
-    if (!rest.open(fileName, stream.progress()) || !rest.skip(stream.position()) ||
-        !skipSpace(rest) || !skipLines(rest, vertexCount))
+    if (!rest.skip(stream.position()) || !skipSpace(rest) || !skipLines(rest, element.count))
         return false;
     const qint64 restStart = rest.position();
     thread = std::thread([this, &stream, &reader, &geometry, &texCoords, restStart] {
         error = reader.read(stream, PlyFormat::Ascii, geometry, texCoords);
-        recordsWereLines = error.isEmpty() && onlySpaceUntil(stream, restStart);
+        restInPlace = error.isEmpty() && onlySpaceUntil(stream, restStart);
     });
     return true;
 }
