@@ -81,8 +81,13 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral(ORVANEX_APP_ID));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("orvanex")));
     const CommandLine commandLine = CommandLine::parse(app);
-    if (commandLine.mode == CommandLine::Mode::Screenshot)
-        return saveScreenshot(*theMesh, commandLine);
+    if (commandLine.mode == CommandLine::Mode::Screenshot) {
+        const int status = saveScreenshot(*theMesh, commandLine);
+        // The image is saved and nothing else is kept: taking the OpenGL driver and a large mesh
+        // apart piece by piece would cost as much as writing the image.
+        std::fflush(nullptr);
+        _exit(status);
+    }
 
     MainWindow window(*theMesh, commandLine.meshFile);
     showMainWindow(window);

@@ -2,18 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 uniform vec4 ambientColor;
-uniform vec4 diffuse0Color;
-uniform vec4 diffuse1Color;
-uniform vec4 diffuse2Color;
-uniform vec4 diffuse3Color;
-uniform vec4 specular0Color;
-uniform vec4 specular1Color;
-uniform vec4 specular2Color;
-uniform vec4 specular3Color;
 uniform float ambientReflection;
 uniform float diffuseReflection;
 uniform float specularReflection;
 uniform float shininess;
+// The lights that are on, the first lightCount of the four: a software renderer spends as much
+// time on a light that is off as on one that is on, unless it is left out.
+uniform int lightCount;
+uniform vec3 lightPositions[4];
+uniform vec4 diffuseColors[4];
+uniform vec4 specularColors[4];
 #ifdef TEXTURED
 uniform sampler2D materialTexture;
 uniform vec3 materialColor;
@@ -22,18 +20,14 @@ in vec2 varyingTexCoord;
 
 in vec4 varyingColor;
 in vec3 varyingNormal;
-in vec3 varyingLight0Direction;
-in vec3 varyingLight1Direction;
-in vec3 varyingLight2Direction;
-in vec3 varyingLight3Direction;
-in vec3 varyingViewerDirection;
+in vec3 varyingEyePosition;
 
 out vec4 fragColor;
 
 // Diffuse and specular share of one point light (Phong).
-vec4 lightShare(vec3 lightDirection, vec4 diffuseColor, vec4 specularColor, vec3 n, vec3 v)
+vec4 lightShare(vec3 lightPosition, vec4 diffuseColor, vec4 specularColor, vec3 n, vec3 v)
 {
-    vec3 l = normalize(lightDirection);
+    vec3 l = normalize(lightPosition - varyingEyePosition);
     vec3 r = -reflect(l, n); // the light mirrored about the normal, away from the surface
     float diffuse = diffuseReflection * max(0.0, dot(l, n));
     vec4 share = diffuse * diffuseColor;
@@ -47,12 +41,11 @@ vec4 lightShare(vec3 lightDirection, vec4 diffuseColor, vec4 specularColor, vec3
 void main(void)
 {
     vec3 n = normalize(varyingNormal);
-    vec3 v = normalize(varyingViewerDirection);
+    // The eye sits at the origin of eye coordinates.
+    vec3 v = normalize(-varyingEyePosition);
     vec4 light = ambientReflection * ambientColor;
-    light += lightShare(varyingLight0Direction, diffuse0Color, specular0Color, n, v);
-    light += lightShare(varyingLight1Direction, diffuse1Color, specular1Color, n, v);
-    light += lightShare(varyingLight2Direction, diffuse2Color, specular2Color, n, v);
-    light += lightShare(varyingLight3Direction, diffuse3Color, specular3Color, n, v);
+    for (int i = 0; i < lightCount; ++i)
+        light += lightShare(lightPositions[i], diffuseColors[i], specularColors[i], n, v);
     vec4 color = varyingColor;
 #ifdef TEXTURED
     color.rgb *= materialColor * texture(materialTexture, varyingTexCoord).rgb;

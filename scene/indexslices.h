@@ -4,7 +4,7 @@
 #include <QtGlobal>
 
 // One draw call's run of a triangle index list. A software rasteriser queues the triangles of a
-// call whole, so large meshes are drawn in slices, each finished before the next is sent. Index
+// call whole, so large meshes are drawn in slices, at most two of them under way at once. Index
 // lists of scans pass 2^31 bytes and, beyond 700 million triangles, 2^31 entries: counting goes in
 // 64 bits, and only a slice's own count in the 32 bits a draw call takes.
 struct IndexSlice

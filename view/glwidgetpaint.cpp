@@ -15,6 +15,7 @@
 #include <QDataStream>
 #include <QIODevice>
 #include <QOpenGLContext>
+#include <QOpenGLExtraFunctions>
 #include <QOpenGLFunctions>
 #include <QOpenGLPaintDevice>
 #include <QPainter>
@@ -32,9 +33,49 @@ void sourceAttribute(QOpenGLShaderProgram &program, const char *name, QOpenGLBuf
     buffer.release();
 }
 
-QByteArray lightUniform(const char *prefix, int light, const char *suffix)
+// Keeps at most two slices of a draw in the rasteriser: the one it works on and the one binned
+// meanwhile, so that both are under way at once while the memory stays bounded.
+class SliceFences
 {
-    return prefix + QByteArray::number(light) + suffix;
+public:
+    explicit SliceFences(QOpenGLContext &context)
+        : gl(context.hasExtension("GL_ARB_sync") ? context.extraFunctions() : nullptr)
+        , plain(context.functions())
+    {}
+    SliceFences(const SliceFences &) = delete;
+    SliceFences &operator=(const SliceFences &) = delete;
+    ~SliceFences()
+    {
+        if (gl && sent)
+            gl->glDeleteSync(sent);
+    }
+
+    // Called before each slice but the first: waits for the slice before the last one.
+    void next()
+    {
+        if (!gl) {
+            plain->glFinish();
+            return;
+        }
+        GLsync latest = gl->glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        if (sent) {
+            gl->glClientWaitSync(sent, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+            gl->glDeleteSync(sent);
+        }
+        sent = latest;
+        plain->glFlush();
+    }
+
+private:
+    QOpenGLExtraFunctions *gl;
+    QOpenGLFunctions *plain;
+    GLsync sent = nullptr;
+};
+
+// The name of entry `light` of the uniform array `name`.
+QByteArray lightUniform(const char *name, int light)
+{
+    return name + ('[' + QByteArray::number(light) + ']');
 }
 
 } // namespace
@@ -295,15 +336,20 @@ void GLWidget::paintLitMesh()
     program.setUniformValue("mvpMatrix", projectionMatrix * modelView);
     program.setUniformValue("mvMatrix", modelView);
     program.setUniformValue("normalMatrix", modelView.normalMatrix());
-    for (int i = 0; i < lights.size(); ++i)
-        program.setUniformValue(lightUniform("light", i, "Position").constData(),
-                                viewMatrix.map(lights[i].position));
     program.setUniformValue("ambientColor", QColor(30, 30, 30, 255));
-    for (int i = 0; i < lights.size(); ++i) {
-        const QVector4D color = lightColor(lights[i]);
-        program.setUniformValue(lightUniform("diffuse", i, "Color").constData(), color);
-        program.setUniformValue(lightUniform("specular", i, "Color").constData(), color);
+    // A light that is off adds nothing: the shader is given those that are on, in their order.
+    int lit = 0;
+    for (const Light &light : std::as_const(lights)) {
+        if (!light.isOn)
+            continue;
+        const QVector4D color = lightColor(light);
+        program.setUniformValue(lightUniform("lightPositions", lit).constData(),
+                                viewMatrix.map(light.position));
+        program.setUniformValue(lightUniform("diffuseColors", lit).constData(), color);
+        program.setUniformValue(lightUniform("specularColors", lit).constData(), color);
+        ++lit;
     }
+    program.setUniformValue("lightCount", lit);
     program.setUniformValue("ambientReflection", 1.0f);
     program.setUniformValue("diffuseReflection", 1.0f);
     program.setUniformValue("specularReflection", 0.0f);
@@ -389,15 +435,16 @@ void GLWidget::drawMesh(QOpenGLShaderProgram &program)
 
 void GLWidget::drawTriangles(qsizetype first, qsizetype count)
 {
-    // Large meshes go in slices, each finished before the next is sent: a software rasteriser
+    // Large meshes go in slices, at most two of them under way at once: a software rasteriser
     // otherwise queues the binned triangles of the whole mesh at once, several hundred bytes each
     // with multisampling, which would cost more memory than the mesh and its buffers together.
     const qsizetype end = std::min(first + count, drawnEntries.end);
     first = std::max(first, drawnEntries.first);
+    SliceFences fences(*context());
     for (IndexSlice slice = indexSliceAt(first, end, sliceTriangles); slice.count > 0;
          slice = indexSliceAt(slice.first + slice.count, end, sliceTriangles)) {
         if (slice.first > first)
-            glFinish();
+            fences.next();
         // From the list itself, or at an offset into the bound index buffer.
         const void *indices =
             drawsFromLists

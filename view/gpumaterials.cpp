@@ -8,7 +8,7 @@
 
 namespace {
 
-// Uploads the image, top row first, with its mipmaps; textures repeat outside 0..1.
+// Uploads the image, top row first, for mipmaps made later; textures repeat outside 0..1.
 GLuint makeTexture(QOpenGLFunctions_3_0 &gl, const QImage &image)
 {
     // Decoded JPEG and PNG textures are 32-bit already: they go up without a copy.
@@ -21,11 +21,11 @@ GLuint makeTexture(QOpenGLFunctions_3_0 &gl, const QImage &image)
     gl.glBindTexture(GL_TEXTURE_2D, texture);
     gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(pixels.bytesPerLine() / 4));
-    // A QImage pixel is one 32-bit word 0xAARRGGBB, whatever the byte order.
-    gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, pixels.width(), pixels.height(), 0, GL_BGRA,
+    // A QImage pixel is one 32-bit word 0xAARRGGBB, whatever the byte order. Stored as it comes,
+    // alpha and all (the shaders take the colour alone): a CPU renderer then copies it unchanged.
+    gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels.width(), pixels.height(), 0, GL_BGRA,
                     GL_UNSIGNED_INT_8_8_8_8_REV, pixels.constBits());
     gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    gl.glGenerateMipmap(GL_TEXTURE_2D);
     gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -73,6 +73,7 @@ QStringList GpuMaterials::upload(QOpenGLFunctions_3_0 &gl, const QList<MeshMater
         }
         materials.push_back({textures.back(), material.baseColor});
     }
+    unmipmapped = textures;
     return warnings;
 }
 
@@ -81,13 +82,19 @@ void GpuMaterials::release(QOpenGLFunctions_3_0 &gl)
     if (!textures.empty())
         gl.glDeleteTextures(GLsizei(textures.size()), textures.data());
     textures.clear();
+    unmipmapped.clear();
     materials.clear();
 }
 
-void GpuMaterials::use(QOpenGLFunctions_3_0 &gl, QOpenGLShaderProgram &program, int index) const
+void GpuMaterials::use(QOpenGLFunctions_3_0 &gl, QOpenGLShaderProgram &program, int index)
 {
     const Material &material = materials[size_t(index)];
     gl.glActiveTexture(GL_TEXTURE0);
     gl.glBindTexture(GL_TEXTURE_2D, material.texture);
+    if (const auto found = std::find(unmipmapped.begin(), unmipmapped.end(), material.texture);
+        found != unmipmapped.end()) {
+        gl.glGenerateMipmap(GL_TEXTURE_2D);
+        unmipmapped.erase(found);
+    }
     program.setUniformValue("materialColor", material.baseColor);
 }

@@ -13,8 +13,8 @@
 class QOpenGLShaderProgram;
 
 // The materials of a mesh as the GPU draws them: each one's base colour and its texture,
-// mipmapped; a material without a texture samples a white pixel. Lives with one GL context and
-// needs it current in every call.
+// mipmapped before it is first drawn; a material without a texture samples a white pixel. Lives
+// with one GL context and needs it current in every call.
 class GpuMaterials
 {
 public:
@@ -25,7 +25,7 @@ public:
     bool isEmpty() const { return materials.empty(); }
     // Binds the texture of material `index` to texture unit 0 and sets the program's uniform
     // materialColor to its base colour.
-    void use(QOpenGLFunctions_3_0 &gl, QOpenGLShaderProgram &program, int index) const;
+    void use(QOpenGLFunctions_3_0 &gl, QOpenGLShaderProgram &program, int index);
 
 private:
     struct Material
@@ -35,4 +35,7 @@ private:
     };
     std::vector<Material> materials;
     std::vector<GLuint> textures; // every texture made, the white pixel included
+    // Textures whose mipmaps are still to be made: on a CPU renderer they cost more than the
+    // upload, and a scan opened with its colours off never shows its texture.
+    std::vector<GLuint> unmipmapped;
 };
