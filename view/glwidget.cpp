@@ -260,6 +260,7 @@ void GLWidget::releaseGL()
     gpuMaterials.release(*this);
     uploadedMaterialRanges = {};
     multisampleFramebuffer.reset();
+    motionFramebuffer.reset();
     progressiveFrame.release();
     for (auto *program : {&lightingProgram, &coloringProgram, &singleColorProgram,
                           &texturedLightingProgram, &texturedColoringProgram})

@@ -267,6 +267,8 @@ private:
         std::optional<ViewRegion> region;
     };
     void paintFrame(const FrameTarget &target);
+    // A frame of the stand-in while the view moves, on a framebuffer of one sample.
+    void paintMotionFrame(const FrameTarget &target);
     // Whether the view's frames, while it stands still, build the full mesh over several turns
     // (see progressiveFrame): a large mesh of triangles.
     bool drawnProgressively() const;
@@ -324,6 +326,7 @@ private:
     QString problem;
     bool dragMovedPoints = false; // since the left button went down
     std::unique_ptr<QOpenGLFramebufferObject> multisampleFramebuffer;
+    std::unique_ptr<QOpenGLFramebufferObject> motionFramebuffer; // the scene of motion frames
     // What the frame draws: meshBuffers, or standInBuffers while the view moves; of it the
     // triangles of the index entries [first, end).
     SurfaceBuffers *drawnSurface = &meshBuffers;

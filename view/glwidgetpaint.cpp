@@ -97,7 +97,10 @@ void GLWidget::paintGL()
     }
     drawnSurface = standIn && !completeFrameWanted ? standIn : &meshBuffers;
     const bool resolve = bindMultisampleFramebuffer();
-    paintFrame(target);
+    if (drawnSurface == standIn && !resolve)
+        paintMotionFrame(target);
+    else
+        paintFrame(target);
     if (resolve)
         resolveMultisampleFramebuffer();
     frameTriangles = uploadedPoints ? 0 : drawnSurface->indexCount / 3;
@@ -208,6 +211,29 @@ void GLWidget::paintFrame(const FrameTarget &target)
 {
     const FrameMatrices matrices = placeFrame(target);
     paintScene(matrices.tile);
+    paintOnTop(target, matrices);
+}
+
+void GLWidget::paintMotionFrame(const FrameTarget &target)
+{
+    // The eye takes in less while the view moves: the scene in half the pixels each way, scaled
+    // up, with the points and labels sharp over it. It keeps a frame of the stand-in within the
+    // time the software renderer gives.
+    const QSize pixels = (target.devicePixels / 2).expandedTo(QSize(1, 1));
+    if (!motionFramebuffer || motionFramebuffer->size() != pixels)
+        motionFramebuffer =
+            std::make_unique<QOpenGLFramebufferObject>(pixels, QOpenGLFramebufferObject::Depth);
+    const FrameMatrices matrices = placeFrame(target);
+    motionFramebuffer->bind();
+    glViewport(0, 0, pixels.width(), pixels.height());
+    paintScene(matrices.tile);
+    const GLuint shown = defaultFramebufferObject();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, motionFramebuffer->handle());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shown);
+    glBlitFramebuffer(0, 0, pixels.width(), pixels.height(), 0, 0, target.devicePixels.width(),
+                      target.devicePixels.height(), GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, shown);
+    glViewport(0, 0, target.devicePixels.width(), target.devicePixels.height());
     paintOnTop(target, matrices);
 }
 
