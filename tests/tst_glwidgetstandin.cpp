@@ -91,6 +91,7 @@ private slots:
     void releaseDrawsTheFullMeshAtOnce();
     void clickDuringStandInFramesAddsAPointOfTheFullSurface();
     void recolouredStandInShowsTheNewColour();
+    void motionFrameFillsTheViewAsTheFullFrameDoes();
     void smallMeshHasNoStandIn();
 
 private:
@@ -192,6 +193,38 @@ void TestGLWidgetStandIn::recolouredStandInShowsTheNewColour()
     const StandIn *standIn = view->standIns->standIn(mesh);
     QVERIFY(standIn);
     QCOMPARE(standIn->mesh.flatColor, QVector3D(1, 0, 0));
+}
+
+// Drawn in fewer pixels and scaled up, a frame in motion shows the stand-in where a frame of it in
+// all pixels does (as with multisampling, which takes no shortcut).
+void TestGLWidgetStandIn::motionFrameFillsTheViewAsTheFullFrameDoes()
+{
+    view->backgroundLowerColor = view->backgroundUpperColor = QVector3D(0, 0, 1);
+    const auto frameInMotion = [this](bool multisampling) {
+        view->multisampling = multisampling;
+        move(view, Movement::Slider);
+        const QImage frame = view->grabFramebuffer();
+        view->multisampling = false;
+        return frame;
+    };
+    const QImage everyPixel = frameInMotion(true);
+    const QImage scaledUp = frameInMotion(false);
+    QVERIFY(view->lastFrameTriangles() <= budget);
+    QCOMPARE(scaledUp.size(), everyPixel.size());
+    const auto artefact = [](const QImage &image, int x, int y) {
+        return image.pixelColor(x, y) != QColor(0, 0, 255);
+    };
+    int shown = 0, differing = 0;
+    for (int y = 0; y < everyPixel.height(); ++y) {
+        for (int x = 0; x < everyPixel.width(); ++x) {
+            shown += artefact(everyPixel, x, y);
+            differing += artefact(everyPixel, x, y) != artefact(scaledUp, x, y);
+        }
+    }
+    const int pixels = everyPixel.width() * everyPixel.height();
+    QVERIFY2(shown > pixels / 10 && shown < pixels * 9 / 10, qPrintable(QString::number(shown)));
+    QVERIFY2(differing < shown / 20,
+             qPrintable(QStringLiteral("%1 of %2").arg(differing).arg(shown)));
 }
 
 void TestGLWidgetStandIn::smallMeshHasNoStandIn()
