@@ -299,6 +299,8 @@ private:
     bool bindMultisampleFramebuffer();
     void resolveMultisampleFramebuffer();
     void copyFramebuffer(GLuint from, GLuint to, const QSize &pixels);
+    // Scaled to `toPixels`, smoothly, where the sizes differ.
+    void copyFramebuffer(GLuint from, const QSize &fromPixels, GLuint to, const QSize &toPixels);
     void paintBackground(const QMatrix4x4 &tileMatrix);
     void paintLitMesh();
     void paintLightMarkers();

@@ -228,10 +228,7 @@ void GLWidget::paintMotionFrame(const FrameTarget &target)
     glViewport(0, 0, pixels.width(), pixels.height());
     paintScene(matrices.tile);
     const GLuint shown = defaultFramebufferObject();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, motionFramebuffer->handle());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shown);
-    glBlitFramebuffer(0, 0, pixels.width(), pixels.height(), 0, 0, target.devicePixels.width(),
-                      target.devicePixels.height(), GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    copyFramebuffer(motionFramebuffer->handle(), pixels, shown, target.devicePixels);
     glBindFramebuffer(GL_FRAMEBUFFER, shown);
     glViewport(0, 0, target.devicePixels.width(), target.devicePixels.height());
     paintOnTop(target, matrices);
@@ -329,10 +326,17 @@ void GLWidget::resolveMultisampleFramebuffer()
 
 void GLWidget::copyFramebuffer(GLuint from, GLuint to, const QSize &pixels)
 {
+    copyFramebuffer(from, pixels, to, pixels);
+}
+
+void GLWidget::copyFramebuffer(GLuint from, const QSize &fromPixels, GLuint to,
+                               const QSize &toPixels)
+{
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
-    glBlitFramebuffer(0, 0, pixels.width(), pixels.height(), 0, 0, pixels.width(), pixels.height(),
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, fromPixels.width(), fromPixels.height(), 0, 0, toPixels.width(),
+                      toPixels.height(), GL_COLOR_BUFFER_BIT,
+                      fromPixels == toPixels ? GL_NEAREST : GL_LINEAR);
 }
 
 void GLWidget::paintBackground(const QMatrix4x4 &tileMatrix)
