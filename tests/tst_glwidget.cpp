@@ -4,6 +4,7 @@
 #include "hiddenview.h"
 #include "mesh/gltf/gltfreader.h"
 #include "mesh/mesh.h"
+#include "meshfixtures.h"
 #include "points/pointsetlist.h"
 #include "scene/labelgeometry.h"
 #include "view/glwidget.h"
@@ -178,6 +179,8 @@ private slots:
     void scaleBarInOrthographicViews();
     void tilesMakeTheSameImage_data();
     void tilesMakeTheSameImage();
+    void trianglesBetweenPixelCentresChangeNothing_data();
+    void trianglesBetweenPixelCentresChangeNothing();
     void brokenShadersAreReported_data();
     void brokenShadersAreReported();
     void texturedMesh_data();
@@ -877,6 +880,50 @@ void TestGLWidget::tilesMakeTheSameImage()
             differing += !near(drawn.pixel(x, y), QColor(expected.pixel(x, y)), 8);
     // Lines cut at a tile's edge may differ in their antialiased pixels.
     QVERIFY2(differing < 40, qPrintable(QString::number(differing)));
+}
+
+void TestGLWidget::trianglesBetweenPixelCentresChangeNothing_data()
+{
+    QTest::addColumn<bool>("lighting");
+    QTest::addColumn<double>("elevation"); // of the camera, degrees
+    QTest::addColumn<double>("distance");
+    QTest::addColumn<int>("maxTile");
+    QTest::newRow("lit, seen whole") << true << 0.0 << 150.0 << 4096;
+    QTest::newRow("unlit, seen whole") << false << 0.0 << 150.0 << 4096;
+    QTest::newRow("along the surface, part of it behind the eye") << true << 80.0 << 15.0 << 4096;
+    QTest::newRow("in tiles") << true << 30.0 << 150.0 << 64;
+}
+
+// On a CPU renderer the view leaves out the triangles that fall between pixel centres: its
+// pictures of a relief of cells half a pixel wide are those that every triangle makes, drawn from
+// buffers.
+void TestGLWidget::trianglesBetweenPixelCentresChangeNothing()
+{
+    if (view->multisampling)
+        QSKIP("multisampled frames are given every triangle");
+    QFETCH(bool, lighting);
+    QFETCH(double, elevation);
+    QFETCH(double, distance);
+    QFETCH(int, maxTile);
+    useGreyBackground();
+    setMesh(gridGeometry(500, 400, 0.5f, QVector3D(),
+                         [](float x, float y) { return 5 * std::sin(x / 7) * std::cos(y / 5); }));
+    view->lighting = lighting;
+    view->camVerticalRotation = elevation;
+    view->camDistanceToOrigin = distance;
+    const GLWidget::ImageRequest request{QSize(240, 180), 1, std::nullopt, maxTile};
+    const QImage spared = view->renderImage(request);
+    view->drawsFromLists = false;
+    view->fillBuffers();
+    const QImage everyTriangle = view->renderImage(request);
+
+    int surfacePixels = 0;
+    for (int y = 0; y < spared.height(); ++y)
+        for (int x = 0; x < spared.width(); ++x)
+            surfacePixels += !near(everyTriangle.pixel(x, y), QColor(128, 128, 128), 0);
+    QVERIFY2(surfacePixels > spared.width() * spared.height() / 4,
+             qPrintable(QString::number(surfacePixels)));
+    QVERIFY(spared == everyTriangle);
 }
 
 void TestGLWidget::brokenShadersAreReported_data()

@@ -254,6 +254,7 @@ void GLWidget::releaseGL()
     meshBuffers.release();
     standInBuffers.release();
     uploadedStandIn = nullptr;
+    coveringTriangles.clear();
     for (QOpenGLBuffer *buffer :
          {&texCoordBuffer, &markerVertexBuffer, &markerOnColorBuffer, &markerOffColorBuffer})
         buffer->destroy();

@@ -4,6 +4,7 @@
 #include "mesh/picking/surfacepicker.h"
 #include "mesh/standin/standinbuilder.h"
 #include "scene/camera.h"
+#include "scene/coveringtriangles.h"
 #include "scene/labellayout.h"
 #include "scene/light.h"
 #include "view/gpumaterials.h"
@@ -32,6 +33,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class Mesh;
 
@@ -306,9 +308,9 @@ private:
     void paintLightMarkers();
     void paintUnlitMesh();
     // With the program bound and its attributes sourced, except the texture coordinates.
-    void drawMesh(QOpenGLShaderProgram &program);
+    void drawMesh(QOpenGLShaderProgram &program, const QMatrix4x4 &mvp);
     // Triangles [first / 3, (first + count) / 3) of the uploaded index list.
-    void drawTriangles(qsizetype first, qsizetype count);
+    void drawTriangles(qsizetype first, qsizetype count, const QMatrix4x4 &mvp);
     // Whether the mesh is drawn with its materials' colours and textures.
     bool drawsMaterials() const;
     // Which stored sets have their anchors on the far side of the surface in a frame of `size`
@@ -360,4 +362,8 @@ private:
     bool normalsToLightBy = false;     // a cloud may have none
     QList<MaterialRange> uploadedMaterialRanges;
     GpuMaterials gpuMaterials;
+    // On a CPU renderer, where the drawn surface's vertices fall in the frame, and the triangles
+    // of a slice that can light a pixel.
+    CoveringTriangles coveringTriangles;
+    std::vector<int> coveredIndices;
 };

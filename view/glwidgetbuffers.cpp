@@ -71,6 +71,7 @@ void GLWidget::uploadMesh()
     // all: at a hundred million triangles they would cost half the memory and the time to the
     // first frame.
     const bool copies = !drawsFromLists;
+    coveringTriangles.clear(); // the old vertices go with their mesh
     meshBuffers.vertices = copies ? QList<QVector3D>() : mesh.vertices;
     meshBuffers.normals = copies ? QList<QVector3D>() : mesh.normals;
     meshBuffers.indices = copies ? QList<int>() : mesh.indices;

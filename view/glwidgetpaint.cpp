@@ -363,7 +363,8 @@ void GLWidget::paintLitMesh()
     QOpenGLShaderProgram &program = drawsMaterials() ? *texturedLightingProgram : *lightingProgram;
     program.bind();
     const QMatrix4x4 modelView = viewMatrix * artefactMatrix;
-    program.setUniformValue("mvpMatrix", projectionMatrix * modelView);
+    const QMatrix4x4 mvp = projectionMatrix * modelView;
+    program.setUniformValue("mvpMatrix", mvp);
     program.setUniformValue("mvMatrix", modelView);
     program.setUniformValue("normalMatrix", modelView.normalMatrix());
     program.setUniformValue("ambientColor", QColor(30, 30, 30, 255));
@@ -388,7 +389,7 @@ void GLWidget::paintLitMesh()
     sourceMeshAttribute(program, "vertex", drawnSurface->vertexBuffer, drawnSurface->vertices);
     sourceAttribute(program, "color", drawnSurface->colorBuffer);
     sourceMeshAttribute(program, "normal", drawnSurface->normalBuffer, drawnSurface->normals);
-    drawMesh(program);
+    drawMesh(program, mvp);
     program.disableAttributeArray("normal");
     program.disableAttributeArray("color");
     program.disableAttributeArray("vertex");
@@ -418,10 +419,11 @@ void GLWidget::paintUnlitMesh()
 {
     QOpenGLShaderProgram &program = drawsMaterials() ? *texturedColoringProgram : *coloringProgram;
     program.bind();
-    program.setUniformValue("mvpMatrix", modelViewProjection());
+    const QMatrix4x4 mvp = modelViewProjection();
+    program.setUniformValue("mvpMatrix", mvp);
     sourceMeshAttribute(program, "vertex", drawnSurface->vertexBuffer, drawnSurface->vertices);
     sourceAttribute(program, "color", drawnSurface->colorBuffer);
-    drawMesh(program);
+    drawMesh(program, mvp);
     program.disableAttributeArray("color");
     program.disableAttributeArray("vertex");
     program.release();
@@ -432,7 +434,7 @@ bool GLWidget::drawsMaterials() const
     return uploadedVertexColors && !uploadedMaterialRanges.isEmpty() && texturedLightingProgram;
 }
 
-void GLWidget::drawMesh(QOpenGLShaderProgram &program)
+void GLWidget::drawMesh(QOpenGLShaderProgram &program, const QMatrix4x4 &mvp)
 {
     if (uploadedPoints) {
         glPointSize(GLfloat(pointSize));
@@ -442,7 +444,7 @@ void GLWidget::drawMesh(QOpenGLShaderProgram &program)
     if (!drawsFromLists)
         drawnSurface->indexBuffer.bind();
     if (!drawsMaterials()) {
-        drawTriangles(0, drawnSurface->indexCount);
+        drawTriangles(0, drawnSurface->indexCount, mvp);
     } else {
         if (texCoordBuffer.isCreated()) {
             texCoordBuffer.bind();
@@ -454,7 +456,8 @@ void GLWidget::drawMesh(QOpenGLShaderProgram &program)
         }
         for (const MaterialRange &range : std::as_const(uploadedMaterialRanges)) {
             gpuMaterials.use(*this, program, range.material);
-            drawTriangles(3 * qsizetype(range.firstTriangle), 3 * qsizetype(range.triangleCount));
+            drawTriangles(3 * qsizetype(range.firstTriangle), 3 * qsizetype(range.triangleCount),
+                          mvp);
         }
         program.disableAttributeArray("texCoord");
         glBindTexture(GL_TEXTURE_2D, 0);
@@ -463,24 +466,42 @@ void GLWidget::drawMesh(QOpenGLShaderProgram &program)
         drawnSurface->indexBuffer.release();
 }
 
-void GLWidget::drawTriangles(qsizetype first, qsizetype count)
+void GLWidget::drawTriangles(qsizetype first, qsizetype count, const QMatrix4x4 &mvp)
 {
     // Large meshes go in slices, at most two of them under way at once: a software rasteriser
     // otherwise queues the binned triangles of the whole mesh at once, several hundred bytes each
     // with multisampling, which would cost more memory than the mesh and its buffers together.
     const qsizetype end = std::min(first + count, drawnEntries.end);
     first = std::max(first, drawnEntries.first);
+    // A software rasteriser is given only the triangles that can light a pixel.
+    bool covering = false;
+    if (drawsFromLists && !multisampling && end > first) {
+        GLint viewport[4];
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        covering = coveringTriangles.place(
+            drawnSurface->vertices, mvp, QRect(viewport[0], viewport[1], viewport[2], viewport[3]));
+        coveredIndices.resize(
+            size_t(std::min<qsizetype>(end - first, 3 * qsizetype(sliceTriangles))));
+    }
     SliceFences fences(*context());
     for (IndexSlice slice = indexSliceAt(first, end, sliceTriangles); slice.count > 0;
          slice = indexSliceAt(slice.first + slice.count, end, sliceTriangles)) {
         if (slice.first > first)
             fences.next();
-        // From the list itself, or at an offset into the bound index buffer.
+        // From the list itself, or at an offset into the bound index buffer; the driver has read
+        // a list of the program's own by the time the call returns.
         const void *indices =
             drawsFromLists
                 ? static_cast<const void *>(drawnSurface->indices.constData() + slice.first)
                 : reinterpret_cast<const void *>(qintptr(slice.byteOffset()));
-        glDrawElements(GL_TRIANGLES, slice.count, GL_UNSIGNED_INT, indices);
+        GLsizei entries = slice.count;
+        if (covering) {
+            entries =
+                GLsizei(coveringTriangles.keep(drawnSurface->indices.constData() + slice.first,
+                                               slice.count, coveredIndices.data()));
+            indices = coveredIndices.data();
+        }
+        glDrawElements(GL_TRIANGLES, entries, GL_UNSIGNED_INT, indices);
     }
 }
 
