@@ -16,18 +16,28 @@ constexpr double roundingUnits = 16 * std::numeric_limits<float>::epsilon() / 2;
 constexpr double snapMargin = 1.0 / 64;
 constexpr int widestViewport = std::numeric_limits<qint16>::max() - 1;
 
-struct Axis
+// Rounded up and down, for values already clamped to a small range: a conversion to int costs
+// far less than a call to ceil() or floor().
+int roundedUp(double value)
 {
-    double low, high; // the pixel centres' range, as counts from the viewport's edge
-};
+    const int truncated = int(value);
+    return truncated + (truncated < value);
+}
 
-// The centres along one axis that a window coordinate `pixels` (from the viewport's edge, of
-// `size` pixels) may stand on or next to, give or take `margin`.
-Axis centresNear(double pixels, double margin, int size)
+int roundedDown(double value)
 {
-    const double low = std::ceil(pixels - margin - 0.5);
-    const double high = std::floor(pixels + margin - 0.5);
-    return {std::clamp(low, 0.0, double(size)), std::clamp(high, -1.0, double(size - 1))};
+    const int truncated = int(value);
+    return truncated - (truncated > value);
+}
+
+// The pixel centres along one axis of `size` pixels, as [low, high] counted from the viewport's
+// edge, that a window coordinate `pixels` (from that edge) may stand on or next to, give or take
+// `margin`; clamped to one beyond either end.
+std::pair<qint16, qint16> centresNear(double pixels, double margin, int size)
+{
+    const double low = std::clamp(pixels - margin - 0.5, 0.0, double(size));
+    const double high = std::clamp(pixels + margin - 0.5, -1.0, double(size - 1));
+    return {qint16(roundedUp(low)), qint16(roundedDown(high))};
 }
 
 } // namespace
@@ -48,49 +58,50 @@ bool CoveringTriangles::place(const QList<QVector3D> &vertices, const QMatrix4x4
     placedMatrix = mvp;
     placedViewport = viewport;
     placed = true;
-    spans.resize(size_t(vertices.size()));
+    // Written whole below: no zero fill first.
+    if (spanRoom < vertices.size()) {
+        spans.reset();
+        spans.reset(new Span[size_t(vertices.size())]);
+        spanRoom = vertices.size();
+    }
 
     const float *m = mvp.constData(); // column by column
     const QVector3D *vertex = vertices.constData();
-    Span *span = spans.data();
+    Span *span = spans.get();
     const int width = viewport.width();
     const int height = viewport.height();
+    const double halfWidth = 0.5 * width, halfHeight = 0.5 * height;
+    const double originSize = std::abs(viewport.x()) + std::abs(viewport.y());
     const Span anywhere{0, qint16(width - 1), 0, qint16(height - 1)};
     forEachPart(vertices.size(), 1 << 16, [=](qsizetype first, qsizetype last) {
         for (qsizetype i = first; i < last; ++i) {
-            const double p[3] = {vertex[i].x(), vertex[i].y(), vertex[i].z()};
+            const double x = vertex[i].x(), y = vertex[i].y(), z = vertex[i].z();
             // Clip coordinates x, y and w, and the sums of their terms' sizes.
-            constexpr int rows[3] = {0, 1, 3};
-            double clip[3], size[3];
-            for (int k = 0; k < 3; ++k) {
-                clip[k] = m[12 + rows[k]];
-                size[k] = std::abs(clip[k]);
-                for (int column = 0; column < 3; ++column) {
-                    const double term = double(m[4 * column + rows[k]]) * p[column];
-                    clip[k] += term;
-                    size[k] += std::abs(term);
-                }
-            }
-            const double w = clip[2];
+            const double cx = m[0] * x + m[4] * y + m[8] * z + m[12];
+            const double cy = m[1] * x + m[5] * y + m[9] * z + m[13];
+            const double w = m[3] * x + m[7] * y + m[11] * z + m[15];
+            const double sx =
+                std::abs(m[0] * x) + std::abs(m[4] * y) + std::abs(m[8] * z) + std::abs(m[12]);
+            const double sy =
+                std::abs(m[1] * x) + std::abs(m[5] * y) + std::abs(m[9] * z) + std::abs(m[13]);
+            const double sw =
+                std::abs(m[3] * x) + std::abs(m[7] * y) + std::abs(m[11] * z) + std::abs(m[15]);
             // Behind the eye, or not a point at all: the clipper decides.
-            if (!(w > 0) || !std::isfinite(clip[0]) || !std::isfinite(clip[1]) ||
-                !std::isfinite(w)) {
+            if (!(w > 0) || !std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(w)) {
                 span[i] = anywhere;
                 continue;
             }
-            Axis axes[2];
-            for (int k = 0; k < 2; ++k) {
-                const double half = 0.5 * (k == 0 ? width : height);
-                const double ndc = clip[k] / w;
-                const double pixels = (ndc + 1) * half;
-                const double rounding =
-                    roundingUnits *
-                    (((size[k] + std::abs(ndc) * size[2]) / w + std::abs(ndc) + 1) * half +
-                     std::abs(pixels) + (k == 0 ? viewport.x() : viewport.y()));
-                axes[k] = centresNear(pixels, rounding + snapMargin, k == 0 ? width : height);
-            }
-            span[i] = {qint16(axes[0].low), qint16(axes[0].high), qint16(axes[1].low),
-                       qint16(axes[1].high)};
+            const double toNdc = 1 / w;
+            const double nx = cx * toNdc, ny = cy * toNdc;
+            const double px = (nx + 1) * halfWidth, py = (ny + 1) * halfHeight;
+            const double ax = std::abs(nx), ay = std::abs(ny);
+            const double rx = roundingUnits * (((sx + ax * sw) * toNdc + ax + 1) * halfWidth +
+                                               std::abs(px) + originSize);
+            const double ry = roundingUnits * (((sy + ay * sw) * toNdc + ay + 1) * halfHeight +
+                                               std::abs(py) + originSize);
+            const auto [xLow, xHigh] = centresNear(px, rx + snapMargin, width);
+            const auto [yLow, yHigh] = centresNear(py, ry + snapMargin, height);
+            span[i] = {xLow, xHigh, yLow, yHigh};
         }
     });
     return true;
@@ -103,22 +114,21 @@ qsizetype CoveringTriangles::keep(const int *indices, qsizetype count, int *kept
         std::copy(indices, indices + entries, kept);
         return entries;
     }
-    const Span *span = spans.data();
+    const Span *span = spans.get();
     qsizetype out = 0;
     for (qsizetype t = 0; t < entries; t += 3) {
-        const Span &a = span[indices[t]];
-        const Span &b = span[indices[t + 1]];
-        const Span &c = span[indices[t + 2]];
+        const int i = indices[t], j = indices[t + 1], k = indices[t + 2];
+        const Span &a = span[i], &b = span[j], &c = span[k];
         const bool column =
             std::min({a.xLow, b.xLow, c.xLow}) <= std::max({a.xHigh, b.xHigh, c.xHigh});
         const bool row =
             std::min({a.yLow, b.yLow, c.yLow}) <= std::max({a.yHigh, b.yHigh, c.yHigh});
-        if (column && row) {
-            kept[out] = indices[t];
-            kept[out + 1] = indices[t + 1];
-            kept[out + 2] = indices[t + 2];
-            out += 3;
-        }
+        // Written either way, kept by moving on: half of them go, at random, past any branch
+        // predictor.
+        kept[out] = i;
+        kept[out + 1] = j;
+        kept[out + 2] = k;
+        out += 3 * qsizetype(column && row);
     }
     return out;
 }
@@ -127,5 +137,6 @@ void CoveringTriangles::clear()
 {
     placedVertices = {};
     placed = false;
-    spans = {};
+    spans.reset();
+    spanRoom = 0;
 }

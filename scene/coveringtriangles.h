@@ -6,7 +6,7 @@
 #include <QRect>
 #include <QVector3D>
 
-#include <vector>
+#include <memory>
 
 // Which triangles of a frame can cover a pixel centre. A software rasteriser sets up and bins
 // every triangle it is given, and a scan of millions of triangles in a view of a million pixels
@@ -22,7 +22,8 @@ public:
     // look the same way. False where the viewport is too large to tell, and then keep() keeps all.
     bool place(const QList<QVector3D> &vertices, const QMatrix4x4 &mvp, const QRect &viewport);
     // The triangles of `count` entries of an index list into the vertices placed, copied to
-    // `kept` in their order where they may cover a pixel centre; returns the entries copied.
+    // `kept` (room for `count` entries) in their order where they may cover a pixel centre;
+    // returns the entries copied.
     qsizetype keep(const int *indices, qsizetype count, int *kept) const;
     // Lets go of the vertices placed.
     void clear();
@@ -38,5 +39,6 @@ private:
     QMatrix4x4 placedMatrix;
     QRect placedViewport;
     bool placed = false;
-    std::vector<Span> spans;
+    std::unique_ptr<Span[]> spans;
+    qsizetype spanRoom = 0;
 };
