@@ -19,26 +19,39 @@ class CoveringTriangles
 {
 public:
     // Where `vertices` fall in `viewport` (in window pixels) under `mvp`; kept for the frames that
-    // look the same way. False where the viewport is too large to tell, and then keep() keeps all.
-    bool place(const QList<QVector3D> &vertices, const QMatrix4x4 &mvp, const QRect &viewport);
+    // look the same way.
+    void place(const QList<QVector3D> &vertices, const QMatrix4x4 &mvp, const QRect &viewport);
     // The triangles of `count` entries of an index list into the vertices placed, copied to
     // `kept` (room for `count` entries) in their order where they may cover a pixel centre;
     // returns the entries copied.
     qsizetype keep(const int *indices, qsizetype count, int *kept) const;
-    // Lets go of the vertices placed.
+    // Lets go of the vertices placed; keep() then keeps every triangle.
     void clear();
 
 private:
-    // The pixel centres, counted from the viewport's lower left, a vertex may stand on or next
-    // to: columns [xLow, xHigh], rows [yLow, yHigh], clamped to one beyond the viewport.
+    // A vertex in window pixels from the centre of the viewport's lower left pixel; not a number
+    // where the clipper decides (a corner behind the eye).
+    struct Place
+    {
+        float x, y;
+    };
+    // The pixel centres, counted from the viewport's lower left, that a vertex may stand on or
+    // next to: columns [left, right], rows [bottom, top], clamped to one beyond the viewport.
     struct Span
     {
-        qint16 xLow, xHigh, yLow, yHigh;
+        qint16 left, right, bottom, top;
     };
+    // Whether the centre (column, row) may lie in the triangle of the places, edges and corners
+    // included, with each corner off by up to `margin` along either axis.
+    bool mayHold(const Place &a, const Place &b, const Place &c, int column, int row) const;
+
     QList<QVector3D> placedVertices; // held, so that their list is not another's at that address
     QMatrix4x4 placedMatrix;
     QRect placedViewport;
     bool placed = false;
+    std::unique_ptr<Place[]> places;
     std::unique_ptr<Span[]> spans;
-    qsizetype spanRoom = 0;
+    qsizetype placeRoom = 0;
+    int width = 0, height = 0; // of the viewport
+    double margin = 0;         // how far any place may be off
 };

@@ -474,12 +474,12 @@ void GLWidget::drawTriangles(qsizetype first, qsizetype count, const QMatrix4x4 
     const qsizetype end = std::min(first + count, drawnEntries.end);
     first = std::max(first, drawnEntries.first);
     // A software rasteriser is given only the triangles that can light a pixel.
-    bool covering = false;
-    if (drawsFromLists && !multisampling && end > first) {
+    const bool covering = drawsFromLists && !multisampling && end > first;
+    if (covering) {
         GLint viewport[4];
         glGetIntegerv(GL_VIEWPORT, viewport);
-        covering = coveringTriangles.place(
-            drawnSurface->vertices, mvp, QRect(viewport[0], viewport[1], viewport[2], viewport[3]));
+        coveringTriangles.place(drawnSurface->vertices, mvp,
+                                QRect(viewport[0], viewport[1], viewport[2], viewport[3]));
         coveredIndices.resize(
             size_t(std::min<qsizetype>(end - first, 3 * qsizetype(sliceTriangles))));
     }

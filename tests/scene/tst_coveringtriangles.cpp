@@ -62,7 +62,7 @@ private slots:
     void droppedTrianglesCoverNoPixelCentre_data();
     void droppedTrianglesCoverNoPixelCentre();
     void cornersBehindTheEyeAreLeftToTheClipper();
-    void tooWideAViewportKeepsEverything();
+    void withoutPlacesEveryTriangleIsKept();
 };
 
 void TestCoveringTriangles::droppedTrianglesCoverNoPixelCentre_data()
@@ -71,7 +71,7 @@ void TestCoveringTriangles::droppedTrianglesCoverNoPixelCentre_data()
     QTest::addColumn<QVector3D>("origin"); // of the triangles, in scan units
     QTest::addColumn<float>("pixel");      // one pixel, in scan units near the origin
     QTest::addColumn<QRect>("viewport");
-    QTest::addColumn<double>("droppedShare"); // at least: half of them lie on a centre
+    QTest::addColumn<double>("droppedShare"); // at least
 
     const QRect viewport(0, 0, 64, 48);
     QMatrix4x4 parallel;
@@ -83,13 +83,13 @@ void TestCoveringTriangles::droppedTrianglesCoverNoPixelCentre_data()
     perspective.perspective(40, 64.0f / 48, 0.1f, 100);
     perspective.lookAt({0, 0, 10}, {}, {0, 1, 0});
     QTest::newRow("perspective") << perspective << QVector3D() << 7.28f / 48 << viewport << 0.4;
-    // Scan coordinates far from the origin, taken back by the matrix: a float vertex stage
-    // rounds them by a good part of a pixel, so fewer can be dropped.
+    // Scan coordinates far from the origin, taken back by the matrix: a float vertex stage rounds
+    // them by pixels, and what it would make of these triangles is too uncertain to drop any.
     QMatrix4x4 far;
     far.ortho(0, 48, 0, 36, -1, 1);
     far.translate(-1e6f + 24, -2e6f + 18, 0);
     QTest::newRow("far from the origin")
-        << far << QVector3D(1e6f, 2e6f, 0) << 0.75f << viewport << 0.02;
+        << far << QVector3D(1e6f, 2e6f, 0) << 0.75f << viewport << 0.0;
 }
 
 // Triangles a third of a pixel across, half of them with a corner within a thousandth of a pixel
@@ -122,7 +122,7 @@ void TestCoveringTriangles::droppedTrianglesCoverNoPixelCentre()
     }
 
     CoveringTriangles covering;
-    QVERIFY(covering.place(vertices, mvp, viewport));
+    covering.place(vertices, mvp, viewport);
     QList<int> kept(indices.size());
     kept.resize(covering.keep(indices.constData(), indices.size(), kept.data()));
 
@@ -145,7 +145,7 @@ void TestCoveringTriangles::droppedTrianglesCoverNoPixelCentre()
                  qPrintable(QStringLiteral("triangle %1 dropped").arg(t / 3)));
     }
     QCOMPARE(next, kept.size()); // in their order, each once
-    QVERIFY2(dropped > droppedShare * double(indices.size() / 3),
+    QVERIFY2(dropped >= droppedShare * double(indices.size() / 3),
              qPrintable(QString::number(dropped)));
 }
 
@@ -157,12 +157,12 @@ void TestCoveringTriangles::cornersBehindTheEyeAreLeftToTheClipper()
     const QList<QVector3D> vertices = {{0, 0, -5}, {0.001f, 0, -5}, {0, 0.001f, 1}};
     const QList<int> indices = {0, 1, 2};
     CoveringTriangles covering;
-    QVERIFY(covering.place(vertices, mvp, QRect(0, 0, 100, 100)));
+    covering.place(vertices, mvp, QRect(0, 0, 100, 100));
     int kept[3];
     QCOMPARE(covering.keep(indices.constData(), 3, kept), qsizetype(3));
 }
 
-void TestCoveringTriangles::tooWideAViewportKeepsEverything()
+void TestCoveringTriangles::withoutPlacesEveryTriangleIsKept()
 {
     // Between the centres of a viewport 100 pixels wide.
     const QList<QVector3D> vertices = {
@@ -170,10 +170,13 @@ void TestCoveringTriangles::tooWideAViewportKeepsEverything()
     const QList<int> indices = {0, 1, 2};
     CoveringTriangles covering;
     int kept[3];
-    QVERIFY(covering.place(vertices, QMatrix4x4(), QRect(0, 0, 100, 100)));
-    QCOMPARE(covering.keep(indices.constData(), 3, kept), qsizetype(0));
-    QVERIFY(!covering.place(vertices, QMatrix4x4(), QRect(0, 0, 40000, 100)));
     QCOMPARE(covering.keep(indices.constData(), 3, kept), qsizetype(3));
+    covering.place(vertices, QMatrix4x4(), QRect(0, 0, 100, 100));
+    QCOMPARE(covering.keep(indices.constData(), 3, kept), qsizetype(0));
+    for (const QRect &viewport : {QRect(0, 0, 0, 100), QRect(0, 0, 40000, 100)}) {
+        covering.place(vertices, QMatrix4x4(), viewport); // empty, or wider than spans count
+        QCOMPARE(covering.keep(indices.constData(), 3, kept), qsizetype(3));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestCoveringTriangles)
