@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <mutex>
 
@@ -30,18 +31,9 @@ int roundedDown(float value)
     return truncated - (float(truncated) > value);
 }
 
-// The largest size of a finite coordinate of any axis.
-float largestCoordinate(const QList<QVector3D> &vertices)
-{
-    const float *coordinate = reinterpret_cast<const float *>(vertices.constData());
-    const qsizetype count = 3 * vertices.size();
-    float largest = 0;
-    for (qsizetype i = 0; i < count; ++i) {
-        const float size = std::abs(coordinate[i]);
-        largest = size <= std::numeric_limits<float>::max() && size > largest ? size : largest;
-    }
-    return largest;
-}
+// Vertices are placed in chunks of this many, as the triangles first need them: a frame drawn in
+// turns spreads the work over its turns.
+constexpr int chunkOrder = 12;
 
 } // namespace
 
@@ -64,7 +56,8 @@ void CoveringTriangles::place(const QList<QVector3D> &vertices, const QMatrix4x4
     placed = true;
     width = viewport.width();
     height = viewport.height();
-    // Written whole below: no zero fill first.
+    margin = 0;
+    // Written as they are needed: no zero fill first.
     if (placeRoom < vertices.size()) {
         places.reset();
         spans.reset();
@@ -72,73 +65,90 @@ void CoveringTriangles::place(const QList<QVector3D> &vertices, const QMatrix4x4
         spans.reset(new Span[size_t(vertices.size())]);
         placeRoom = vertices.size();
     }
+    chunksPlaced.assign(size_t((vertices.size() >> chunkOrder) + 1), 0);
+}
 
-    const float *m = mvp.constData(); // column by column
-    // The size of the terms a vertex stage sums for clip x, y and w, at most; their rounding
-    // moves a vertex by this much over w, in clip units.
-    const double largest = largestCoordinate(vertices);
-    const auto termSizes = [&](int row) {
-        return (std::abs(m[row]) + std::abs(m[4 + row]) + std::abs(m[8 + row])) * largest +
-               std::abs(m[12 + row]);
-    };
-    const double sizeX = termSizes(0), sizeY = termSizes(1), sizeW = termSizes(3);
-    const QVector3D *vertex = vertices.constData();
-    Place *place = places.get();
-    Span *span = spans.get();
+void CoveringTriangles::placeAll()
+{
+    if (!placed)
+        return;
+    std::mutex merging;
+    forEachPart(qsizetype(chunksPlaced.size()), 4, [&](qsizetype first, qsizetype last) {
+        double partMargin = 0;
+        for (qsizetype chunk = first; chunk < last; ++chunk) {
+            if (!chunksPlaced[size_t(chunk)])
+                partMargin = std::max(partMargin, placeChunk(chunk));
+        }
+        const std::lock_guard<std::mutex> lock(merging);
+        margin = std::max(margin, partMargin);
+    });
+}
+
+double CoveringTriangles::placeChunk(qsizetype chunk)
+{
+    chunksPlaced[size_t(chunk)] = 1;
+    const qsizetype first = chunk << chunkOrder;
+    const qsizetype last = std::min(first + (qsizetype(1) << chunkOrder), placedVertices.size());
+    const QVector3D *vertex = placedVertices.constData();
+    const float *m = placedMatrix.constData(); // column by column
+
     const int lastColumn = width - 1, lastRow = height - 1;
-    const Span anywhere{0, qint16(lastColumn), 0, qint16(lastRow)};
     const double halfWidth = 0.5 * width, halfHeight = 0.5 * height;
     // Window positions are kept within this reach, where floats still hold them to a small part
     // of a pixel and int holds them whole; further out they only need to stay outside.
     const double reach = 4.0 * std::max(width, height) + 4;
     const double storing = 2 * reach * std::numeric_limits<float>::epsilon();
-    const double fixedMargin = snapMargin + storing +
-                               roundingUnits * (std::max(halfWidth, halfHeight) + reach +
-                                                std::abs(viewport.x()) + std::abs(viewport.y()));
-    std::mutex largestMargin;
-    margin = 0;
-    forEachPart(
-        vertices.size(), 1 << 16, [&, m, vertex, place, span](qsizetype first, qsizetype last) {
-            double partMargin = 0;
-            for (qsizetype i = first; i < last; ++i) {
-                const double x = vertex[i].x(), y = vertex[i].y(), z = vertex[i].z();
-                const double cx = m[0] * x + m[4] * y + m[8] * z + m[12];
-                const double cy = m[1] * x + m[5] * y + m[9] * z + m[13];
-                const double w = m[3] * x + m[7] * y + m[11] * z + m[15];
-                const double toNdc = 1 / w;
-                const double nx = cx * toNdc, ny = cy * toNdc;
-                const double ax = std::abs(nx), ay = std::abs(ny);
-                const double vertexMargin =
-                    fixedMargin +
-                    roundingUnits * toNdc *
-                        std::max((sizeX + ax * sizeW) * halfWidth,
-                                 (sizeY + ay * sizeW) * halfHeight) +
-                    roundingUnits * std::max(ax * halfWidth, ay * halfHeight);
-                // Pixel centres fall on whole numbers.
-                const double px = (nx + 1) * halfWidth - 0.5, py = (ny + 1) * halfHeight - 0.5;
-                // Behind the eye, or not a point at all: the clipper decides.
-                if (!(w > 0) || !(vertexMargin < reach)) {
-                    place[i] = {std::numeric_limits<float>::quiet_NaN(), 0};
-                    span[i] = anywhere;
-                    continue;
-                }
-                partMargin = std::max(partMargin, vertexMargin);
-                const float shownX = float(std::clamp(px, -reach, reach));
-                const float shownY = float(std::clamp(py, -reach, reach));
-                const float around = float(vertexMargin);
-                place[i] = {shownX, shownY};
-                // Clamped to one beyond the viewport on either side.
-                span[i] = {qint16(std::clamp(roundedUp(shownX - around), 0, width)),
-                           qint16(std::clamp(roundedDown(shownX + around), -1, lastColumn)),
-                           qint16(std::clamp(roundedUp(shownY - around), 0, height)),
-                           qint16(std::clamp(roundedDown(shownY + around), -1, lastRow))};
-            }
-            const std::lock_guard<std::mutex> lock(largestMargin);
-            margin = std::max(margin, partMargin);
-        });
+    const double fixedMargin =
+        snapMargin + storing +
+        roundingUnits * (std::max(halfWidth, halfHeight) + reach + std::abs(placedViewport.x()) +
+                         std::abs(placedViewport.y()));
+    Place *place = places.get();
+    Span *span = spans.get();
+    double largestMargin = 0;
+    for (qsizetype i = first; i < last; ++i) {
+        const double x = vertex[i].x(), y = vertex[i].y(), z = vertex[i].z();
+        const double cx = m[0] * x + m[4] * y + m[8] * z + m[12];
+        const double cy = m[1] * x + m[5] * y + m[9] * z + m[13];
+        const double w = m[3] * x + m[7] * y + m[11] * z + m[15];
+        // The sizes of the terms summed for clip x, y and w: their rounding moves the vertex by
+        // that over w, in clip units.
+        const double sizeX =
+            std::abs(m[0] * x) + std::abs(m[4] * y) + std::abs(m[8] * z) + std::abs(m[12]);
+        const double sizeY =
+            std::abs(m[1] * x) + std::abs(m[5] * y) + std::abs(m[9] * z) + std::abs(m[13]);
+        const double sizeW =
+            std::abs(m[3] * x) + std::abs(m[7] * y) + std::abs(m[11] * z) + std::abs(m[15]);
+        const double toNdc = 1 / w;
+        const double nx = cx * toNdc, ny = cy * toNdc;
+        const double ax = std::abs(nx), ay = std::abs(ny);
+        const double vertexMargin =
+            fixedMargin +
+            roundingUnits * toNdc *
+                std::max((sizeX + ax * sizeW) * halfWidth, (sizeY + ay * sizeW) * halfHeight) +
+            roundingUnits * std::max(ax * halfWidth, ay * halfHeight);
+        // Pixel centres fall on whole numbers.
+        const double px = (nx + 1) * halfWidth - 0.5, py = (ny + 1) * halfHeight - 0.5;
+        // Behind the eye, or not a point at all: the clipper decides.
+        if (!(w > 0) || !(vertexMargin < reach)) {
+            place[i] = {std::numeric_limits<float>::quiet_NaN(), 0};
+            span[i] = {0, qint16(lastColumn), 0, qint16(lastRow)};
+            continue;
+        }
+        largestMargin = std::max(largestMargin, vertexMargin);
+        const float shownX = float(std::clamp(px, -reach, reach));
+        const float shownY = float(std::clamp(py, -reach, reach));
+        const float around = float(vertexMargin);
+        place[i] = {shownX, shownY};
+        // Clamped to one beyond the viewport on either side.
+        span[i] = {qint16(std::clamp(roundedUp(shownX - around), 0, width)),
+                   qint16(std::clamp(roundedDown(shownX + around), -1, lastColumn)),
+                   qint16(std::clamp(roundedUp(shownY - around), 0, height)),
+                   qint16(std::clamp(roundedDown(shownY + around), -1, lastRow))};
+    }
+    return largestMargin;
 }
 
-qsizetype CoveringTriangles::keep(const int *indices, qsizetype count, int *kept) const
+qsizetype CoveringTriangles::keep(const int *indices, qsizetype count, int *kept)
 {
     const qsizetype entries = count - count % 3;
     if (!placed) {
@@ -150,6 +160,10 @@ qsizetype CoveringTriangles::keep(const int *indices, qsizetype count, int *kept
     qsizetype out = 0;
     for (qsizetype t = 0; t < entries; t += 3) {
         const int i = indices[t], j = indices[t + 1], k = indices[t + 2];
+        for (const int v : {i, j, k}) {
+            if (!chunksPlaced[size_t(v >> chunkOrder)])
+                margin = std::max(margin, placeChunk(v >> chunkOrder));
+        }
         const Span &a = span[i], &b = span[j], &c = span[k];
         // The centres within the corners' box, widened by their margins.
         const int left = std::min({a.left, b.left, c.left});
@@ -165,6 +179,31 @@ qsizetype CoveringTriangles::keep(const int *indices, qsizetype count, int *kept
         kept[out + 1] = j;
         kept[out + 2] = k;
         out += 3 * qsizetype(covers);
+    }
+    return out;
+}
+
+qsizetype CoveringTriangles::keepOnAllCores(const int *indices, qsizetype count, int *kept)
+{
+    placeAll();
+    // Each part writes its triangles where its own begin; they then move up behind each other.
+    struct Part
+    {
+        qsizetype first, kept;
+    };
+    std::vector<Part> parts;
+    std::mutex adding;
+    forEachPart(count / 3, 1 << 15, [&](qsizetype first, qsizetype last) {
+        const qsizetype partKept = keep(indices + 3 * first, 3 * (last - first), kept + 3 * first);
+        const std::lock_guard<std::mutex> lock(adding);
+        parts.push_back({3 * first, partKept});
+    });
+    std::sort(parts.begin(), parts.end(),
+              [](const Part &a, const Part &b) { return a.first < b.first; });
+    qsizetype out = 0;
+    for (const Part &part : parts) {
+        std::copy(kept + part.first, kept + part.first + part.kept, kept + out);
+        out += part.kept;
     }
     return out;
 }
@@ -201,6 +240,11 @@ void CoveringTriangles::clear()
 {
     placedVertices = {};
     placed = false;
+}
+
+void CoveringTriangles::release()
+{
+    clear();
     places.reset();
     spans.reset();
     placeRoom = 0;

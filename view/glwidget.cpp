@@ -254,7 +254,6 @@ void GLWidget::releaseGL()
     meshBuffers.release();
     standInBuffers.release();
     uploadedStandIn = nullptr;
-    coveringTriangles.clear();
     for (QOpenGLBuffer *buffer :
          {&texCoordBuffer, &markerVertexBuffer, &markerOnColorBuffer, &markerOffColorBuffer})
         buffer->destroy();

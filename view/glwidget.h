@@ -4,7 +4,6 @@
 #include "mesh/picking/surfacepicker.h"
 #include "mesh/standin/standinbuilder.h"
 #include "scene/camera.h"
-#include "scene/coveringtriangles.h"
 #include "scene/labellayout.h"
 #include "scene/light.h"
 #include "view/gpumaterials.h"
@@ -362,8 +361,6 @@ private:
     bool normalsToLightBy = false;     // a cloud may have none
     QList<MaterialRange> uploadedMaterialRanges;
     GpuMaterials gpuMaterials;
-    // On a CPU renderer, where the drawn surface's vertices fall in the frame, and the triangles
-    // of a slice that can light a pixel.
-    CoveringTriangles coveringTriangles;
+    // On a CPU renderer, the triangles of a slice that can light a pixel.
     std::vector<int> coveredIndices;
 };

@@ -71,7 +71,7 @@ void GLWidget::uploadMesh()
     // all: at a hundred million triangles they would cost half the memory and the time to the
     // first frame.
     const bool copies = !drawsFromLists;
-    coveringTriangles.clear(); // the old vertices go with their mesh
+    meshBuffers.covering.clear(); // the old vertices go with their mesh
     meshBuffers.vertices = copies ? QList<QVector3D>() : mesh.vertices;
     meshBuffers.normals = copies ? QList<QVector3D>() : mesh.normals;
     meshBuffers.indices = copies ? QList<int>() : mesh.indices;
@@ -252,6 +252,7 @@ void GLWidget::uploadStandIn(const StandIn &standIn)
                    copies ? source.indices.size() * qsizetype(sizeof(int)) : 0);
     standInBuffers.indexBuffer.release();
     standInBuffers.indexCount = source.indices.size();
+    standInBuffers.covering.clear();
     uploadedStandIn = &standIn;
     uploadedStandInGeneration = source.geometryGeneration;
     standInColorsStale = true;

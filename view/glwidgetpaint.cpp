@@ -475,11 +475,12 @@ void GLWidget::drawTriangles(qsizetype first, qsizetype count, const QMatrix4x4 
     first = std::max(first, drawnEntries.first);
     // A software rasteriser is given only the triangles that can light a pixel.
     const bool covering = drawsFromLists && !multisampling && end > first;
+    const bool wholeFrame = drawnEntries.end == EntryRange().end;
     if (covering) {
         GLint viewport[4];
         glGetIntegerv(GL_VIEWPORT, viewport);
-        coveringTriangles.place(drawnSurface->vertices, mvp,
-                                QRect(viewport[0], viewport[1], viewport[2], viewport[3]));
+        drawnSurface->covering.place(drawnSurface->vertices, mvp,
+                                     QRect(viewport[0], viewport[1], viewport[2], viewport[3]));
         coveredIndices.resize(
             size_t(std::min<qsizetype>(end - first, 3 * qsizetype(sliceTriangles))));
     }
@@ -496,9 +497,13 @@ void GLWidget::drawTriangles(qsizetype first, qsizetype count, const QMatrix4x4 
                 : reinterpret_cast<const void *>(qintptr(slice.byteOffset()));
         GLsizei entries = slice.count;
         if (covering) {
-            entries =
-                GLsizei(coveringTriangles.keep(drawnSurface->indices.constData() + slice.first,
-                                               slice.count, coveredIndices.data()));
+            const int *listed = drawnSurface->indices.constData() + slice.first;
+            // A frame drawn whole shares the test among the cores; one drawn in turns places its
+            // vertices as its slices come.
+            entries = GLsizei(wholeFrame ? drawnSurface->covering.keepOnAllCores(
+                                               listed, slice.count, coveredIndices.data())
+                                         : drawnSurface->covering.keep(listed, slice.count,
+                                                                       coveredIndices.data()));
             indices = coveredIndices.data();
         }
         glDrawElements(GL_TRIANGLES, entries, GL_UNSIGNED_INT, indices);

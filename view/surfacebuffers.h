@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "scene/coveringtriangles.h"
+
 #include <QList>
 #include <QOpenGLBuffer>
 #include <QVector3D>
@@ -18,6 +20,9 @@ struct SurfaceBuffers
     QList<QVector3D> normals;
     QList<int> indices;
     qsizetype indexCount = 0;
+    // On a CPU renderer, where the vertices fall in the last frame that drew them: kept for each
+    // surface, so that frames of the stand-in leave the full mesh's in place.
+    CoveringTriangles covering;
 
     // With the buffers' context current.
     void release()
@@ -28,5 +33,6 @@ struct SurfaceBuffers
         normals = {};
         indices = {};
         indexCount = 0;
+        covering.release();
     }
 };

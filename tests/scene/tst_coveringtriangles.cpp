@@ -61,6 +61,7 @@ class TestCoveringTriangles : public QObject
 private slots:
     void droppedTrianglesCoverNoPixelCentre_data();
     void droppedTrianglesCoverNoPixelCentre();
+    void allCoresKeepWhatOneKeeps();
     void cornersBehindTheEyeAreLeftToTheClipper();
     void withoutPlacesEveryTriangleIsKept();
 };
@@ -147,6 +148,35 @@ void TestCoveringTriangles::droppedTrianglesCoverNoPixelCentre()
     QCOMPARE(next, kept.size()); // in their order, each once
     QVERIFY2(dropped >= droppedShare * double(indices.size() / 3),
              qPrintable(QString::number(dropped)));
+}
+
+// A frame drawn whole shares the test among the cores: the same triangles, in the same order.
+void TestCoveringTriangles::allCoresKeepWhatOneKeeps()
+{
+    QList<QVector3D> vertices;
+    QList<int> indices;
+    constexpr int side = 400; // cells of a third of a pixel, some of the grid beyond the view
+    for (int row = 0; row <= side; ++row)
+        for (int column = 0; column <= side; ++column)
+            vertices << QVector3D(column / 3.0f - 10, row / 3.0f - 5, 0);
+    for (int row = 0; row < side; ++row) {
+        for (int column = 0; column < side; ++column) {
+            const int a = row * (side + 1) + column, b = a + 1, c = a + side + 1, d = c + 1;
+            indices << a << b << d << a << d << c;
+        }
+    }
+    QMatrix4x4 mvp;
+    mvp.ortho(0, 120, 0, 90, -1, 1);
+    const QRect viewport(0, 0, 120, 90);
+
+    CoveringTriangles one, all;
+    one.place(vertices, mvp, viewport);
+    all.place(vertices, mvp, viewport);
+    QList<int> keptByOne(indices.size()), keptByAll(indices.size());
+    keptByOne.resize(one.keep(indices.constData(), indices.size(), keptByOne.data()));
+    keptByAll.resize(all.keepOnAllCores(indices.constData(), indices.size(), keptByAll.data()));
+    QVERIFY(keptByOne.size() < indices.size() / 2);
+    QCOMPARE(keptByAll, keptByOne);
 }
 
 void TestCoveringTriangles::cornersBehindTheEyeAreLeftToTheClipper()
