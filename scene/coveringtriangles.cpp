@@ -138,7 +138,9 @@ double CoveringTriangles::placeChunk(qsizetype chunk)
         const float shownX = float(std::clamp(px, -reach, reach));
         const float shownY = float(std::clamp(py, -reach, reach));
         const float around = float(vertexMargin);
-        place[i] = {shownX, shownY};
+        // A place held at the reach is no place for the edge test.
+        const bool within = std::abs(px) < reach && std::abs(py) < reach;
+        place[i] = {within ? shownX : std::numeric_limits<float>::quiet_NaN(), shownY};
         // Clamped to one beyond the viewport on either side.
         span[i] = {qint16(std::clamp(roundedUp(shownX - around), 0, width)),
                    qint16(std::clamp(roundedDown(shownX + around), -1, lastColumn)),
@@ -211,7 +213,8 @@ qsizetype CoveringTriangles::keepOnAllCores(const int *indices, qsizetype count,
 bool CoveringTriangles::mayHold(const Place &a, const Place &b, const Place &c, int column,
                                 int row) const
 {
-    // A corner that may be anywhere (not a number) leaves the question to the rasteriser.
+    // A corner that may be anywhere or far out (not a number) leaves the question to the
+    // rasteriser.
     if (!(margin <= 1) || std::isnan(a.x + b.x + c.x))
         return true;
     // Corners relative to the centre, exact in double.

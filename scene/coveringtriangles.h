@@ -37,8 +37,8 @@ public:
     void release();
 
 private:
-    // A vertex in window pixels from the centre of the viewport's lower left pixel; not a number
-    // where the clipper decides (a corner behind the eye).
+    // A vertex in window pixels from the centre of the viewport's lower left pixel; x is not a
+    // number where the clipper decides (a corner behind the eye) or the vertex lies far outside.
     struct Place
     {
         float x, y;
