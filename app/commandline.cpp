@@ -16,11 +16,19 @@
 
 namespace {
 
+// The window system's threads may be running by now: an exit that destroys Qt's globals under
+// them can crash on its way out. What was printed is all there is to keep.
+[[noreturn]] void leave(int status)
+{
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
 [[noreturn]] void fail(const QString &message)
 {
     std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()),
                  qPrintable(message));
-    std::exit(1);
+    leave(1);
 }
 
 QSize parseSize(const QString &text)
@@ -191,7 +199,7 @@ QString helpTable(const QList<HelpRow> &rows, qsizetype widest)
             "\nExamples:\n") +
         helpTable(examples(), 34);
     std::fputs(qPrintable(text), stdout);
-    std::exit(0);
+    leave(0);
 }
 
 // The version and the licence, in the form GNU tools print them (help2man takes the manual page's
@@ -206,7 +214,7 @@ QString helpTable(const QList<HelpRow> &rows, qsizetype widest)
                        "This is free software: you are free to change and redistribute it.\n"
                        "There is NO WARRANTY, to the extent permitted by law.\n");
     std::fputs(qPrintable(text), stdout);
-    std::exit(0);
+    leave(0);
 }
 
 } // namespace
