@@ -160,6 +160,7 @@ private slots:
     void initTestCase();
     void faults_data();
     void faults();
+    void numberBeyondRangeIsAnError();
     void jsonAndBinaryAgree();
     void emptyPrimitive();
     void normalizedAndSparseAccessors();
@@ -273,6 +274,14 @@ void TestGltfReader::faults()
     }
     QCOMPARE(readGltf(gltf).error, error);
     QCOMPARE(readGltf(glb).error, error);
+}
+
+// A number no double holds is an error of the file, as a syntax error is.
+void TestGltfReader::numberBeyondRangeIsAnError()
+{
+    const QString file =
+        write(QStringLiteral("overflow.gltf"), R"({"asset": {"version": "2.0"}, "scene": 7e777})");
+    QCOMPARE(readGltf(file).error, QStringLiteral("JSON number overflow parsing '7e777'"));
 }
 
 void TestGltfReader::jsonAndBinaryAgree()

@@ -401,8 +401,9 @@ QString parseGltfDocument(const QByteArray &jsonText, GltfDocument &document)
     Json json;
     try {
         json = Json::parse(jsonText.cbegin(), jsonText.cend());
-    } catch (const Json::parse_error &error) {
-        // "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
+    } catch (const Json::exception &error) {
+        // "[json.exception.parse_error.101] parse error at line 3, column 5: ...", or a number
+        // beyond a double's range: "[json.exception.out_of_range.406] number overflow ..."
         QString what = QString::fromUtf8(error.what());
         what.remove(QRegularExpression(QStringLiteral("^\\[[^]]*\\] ")));
         return QCoreApplication::translate("GltfReader", "JSON %1").arg(what);
