@@ -198,9 +198,7 @@ void MainWindow::showOpenedMesh(const QString &fileName, bool atStartUp)
     glWidget->setUpdatesEnabled(true);
     showEnhancementControls();
     // A textured scan is seen in its texture, unless its settings (read below) say otherwise.
-    ui->checkBox_vertexColors->setChecked(
-        std::any_of(mesh.materials.cbegin(), mesh.materials.cend(),
-                    [](const MeshMaterial &material) { return material.hasTexture(); }));
+    ui->checkBox_vertexColors->setChecked(mesh.hasTextures());
     basePath = basePathOf(fileName);
     meshFileName = QFileInfo(fileName).fileName();
     meshPath = fileName;

@@ -112,6 +112,8 @@ int saveScreenshot(Mesh &mesh, const CommandLine &commandLine)
 
     mesh.takeGeometry(loaded);
     view.orthographic = commandLine.orthographic;
+    // As Open shows it: a textured scan in its texture, unless its settings say otherwise.
+    view.vertexColors = mesh.hasTextures();
     const bool framed = commandLine.fit || commandLine.view || commandLine.scale;
     if (startup.centre) {
         view.artefactMatrix = centringMatrix(mesh);

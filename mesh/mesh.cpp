@@ -78,6 +78,12 @@ void Mesh::takeGeometry(Mesh &other)
     ++other.geometryGeneration;
 }
 
+bool Mesh::hasTextures() const
+{
+    return std::any_of(materials.cbegin(), materials.cend(),
+                       [](const MeshMaterial &material) { return !material.texture.isNull(); });
+}
+
 QStringList Mesh::setGeometryAndTextures(MeshGeometry &&geometry)
 {
     QList<MeshMaterial> decoded = std::exchange(geometry.materials, {});

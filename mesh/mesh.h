@@ -48,6 +48,8 @@ public:
     qsizetype triangleCount() const { return indices.size() / 3; }
     // Vertices without triangles: drawn as points, with nothing to enhance.
     bool isPointCloud() const { return indices.isEmpty() && !vertices.isEmpty(); }
+    // Whether a material has a decoded texture to show: such a scan opens in its own colours.
+    bool hasTextures() const;
     // The triangles as normals, neighbours and enhancement see them: corners split by a texture
     // seam are one vertex there (see positionIds).
     const QList<int> &surfaceIndices() const

@@ -3,6 +3,7 @@
 
 #include "mesh/mesh.h"
 
+#include <QImage>
 #include <QList>
 #include <QVector3D>
 
@@ -45,4 +46,21 @@ MeshGeometry gridGeometry(int columns, int rows, float step, const QVector3D &ce
 inline float flat(float, float)
 {
     return 0;
+}
+
+// A square of side `side` about the origin in the plane z = 0, facing +z, white, showing all of
+// `texture` upright through one material, as a textured scan's file holds it.
+inline MeshGeometry texturedTile(float side, const QImage &texture)
+{
+    const float h = side / 2;
+    MeshGeometry tile{{{-h, -h, 0}, {h, -h, 0}, {h, h, 0}, {-h, h, 0}},
+                      {0, 1, 2, 0, 2, 3},
+                      QList<QVector3D>(4, QVector3D(1, 1, 1))};
+    tile.texCoords = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    MeshMaterial material;
+    material.name = QStringLiteral("skin");
+    material.texture = texture;
+    tile.materials = {material};
+    tile.materialRanges = {{0, 2, 0}};
+    return tile;
 }

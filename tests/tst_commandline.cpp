@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/screenshotcommand.h"
 #include "fixturefile.h"
+#include "generators/meshwriter.h"
 #include "imageresolution.h"
+#include "meshfixtures.h"
 #include "view/scalebaroverlay.h"
 
 #include <QCryptographicHash>
@@ -40,6 +42,8 @@ private slots:
     void screenshotFailures();
     void screenshotAppliesSettingsBesideTheMesh_data();
     void screenshotAppliesSettingsBesideTheMesh();
+    void screenshotShowsTheTextureAsOpenDoes_data();
+    void screenshotShowsTheTextureAsOpenDoes();
     void rakingWritesASweep();
     void imageAtAStatedScale_data();
     void imageAtAStatedScale();
@@ -553,6 +557,52 @@ void TestCommandLine::screenshotAppliesSettingsBesideTheMesh()
     QCOMPARE(frame.pixelColor(1, 1), corner);
     if (middle.isValid())
         QCOMPARE(frame.pixelColor(60, 45), middle);
+}
+
+void TestCommandLine::screenshotShowsTheTextureAsOpenDoes_data()
+{
+    QTest::addColumn<QByteArray>("settings"); // empty: none
+    QTest::addColumn<bool>("textured");
+    QTest::newRow("without settings") << QByteArray() << true;
+    QTest::newRow("settings with the colours off")
+        << QByteArray("<settings><misc lighting=\"0\" vertexColors=\"0\">"
+                      "<flatColor red=\"1\" green=\"1\" blue=\"1\"/></misc>"
+                      "<view camDistanceToOrigin=\"150\"/></settings>")
+        << false;
+}
+
+// A textured scan opens in its texture unless its settings say otherwise, here as in the window.
+void TestCommandLine::screenshotShowsTheTextureAsOpenDoes()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(bool, textured);
+    QTemporaryDir finds;
+    QImage texture(8, 8, QImage::Format_RGB32);
+    texture.fill(QColor(40, 200, 40));
+    const QString scan = finds.filePath(QStringLiteral("tile.glb"));
+    QCOMPARE(writeMeshFile(texturedTile(40, texture), scan, MeshFileFormat::Glb), QString());
+    if (!settings.isEmpty()) {
+        QFile file(finds.filePath(QStringLiteral("tile.xml")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(settings);
+    }
+
+    const QString image = dir.filePath(QStringLiteral("textured.png"));
+    const Run result = run({QStringLiteral("--screenshot"), image, QStringLiteral("--size"),
+                            QStringLiteral("120x90"), scan});
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.status, 0);
+    const QColor middle = QImage(image).pixelColor(60, 45);
+    const QString seen =
+        QStringLiteral("%1, %2, %3").arg(middle.red()).arg(middle.green()).arg(middle.blue());
+    if (textured) {
+        QVERIFY2(middle.green() > 2 * std::max(middle.red(), middle.blue()) + 20, qPrintable(seen));
+    } else {
+        QVERIFY2(middle.green() > 40, qPrintable(seen));
+        QVERIFY2(std::abs(middle.green() - middle.red()) < 8 &&
+                     std::abs(middle.green() - middle.blue()) < 8,
+                 qPrintable(seen));
+    }
 }
 
 // Four images of a raking light from the top, the right, the bottom and the left of the view: the

@@ -11,6 +11,7 @@
 #include "generators/meshwriter.h"
 #include "generators/tablet.h"
 #include "mesh/mesh.h"
+#include "meshfixtures.h"
 #include "scene/viewfit.h"
 #include "scripteddialogs.h"
 #include "stalledreader.h"
@@ -150,6 +151,7 @@ private slots:
     void meshOnTheCommandLine_data();
     void meshOnTheCommandLine();
     void pointCloudOpens();
+    void texturedScanOpensInItsTexture_data();
     void texturedScanOpensInItsTexture();
     void joinStlCornersThroughTheMenu();
 
@@ -776,17 +778,23 @@ void TestMainWindowFiles::pointCloudOpens()
     QVERIFY(child<QComboBox>(window, "comboBox_enhance")->isEnabled());
 }
 
+void TestMainWindowFiles::texturedScanOpensInItsTexture_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<MeshFileFormat>("format");
+    QTest::newRow("OBJ, texture beside") << "tile.obj" << MeshFileFormat::Obj;
+    QTest::newRow("GLB, texture inside") << "tile.glb" << MeshFileFormat::Glb;
+}
+
 // A textured scan shows its texture at once; a saved choice against it holds at the next Open,
 // and an untextured scan opens in the artefact colour as before.
 void TestMainWindowFiles::texturedScanOpensInItsTexture()
 {
+    QFETCH(QString, name);
+    QFETCH(MeshFileFormat, format);
     QImage texture(4, 4, QImage::Format_RGB32);
     texture.fill(Qt::darkGreen);
-    QVERIFY(texture.save(dir->filePath(QStringLiteral("skin.png"))));
-    writeFile(dir->filePath(QStringLiteral("tile.mtl")), "newmtl skin\nmap_Kd skin.png\n");
-    const QString scan = dir->filePath(QStringLiteral("tile.obj"));
-    writeFile(scan, "mtllib tile.mtl\nv 0 0 0\nv 10 0 0\nv 0 10 0\nvt 0 0\nvt 1 0\nvt 0 1\n"
-                    "usemtl skin\nf 1/1 2/2 3/3\n");
+    const QString scan = writeMesh(name, texturedTile(10, texture), format);
     MainWindow &window = makeWindow();
     auto *vertexColors = child<QCheckBox>(window, "checkBox_vertexColors");
 

@@ -12,9 +12,9 @@
 
 class QOpenGLShaderProgram;
 
-// The materials of a mesh as the GPU draws them: each one's base colour and its texture,
-// mipmapped before it is first drawn; a material without a texture samples a white pixel. Lives
-// with one GL context and needs it current in every call.
+// The materials of a mesh as the GPU draws them: each one's base colour and its mipmapped
+// texture; a material without a texture samples a white pixel. Lives with one GL context and
+// needs it current in every call.
 class GpuMaterials
 {
 public:
@@ -35,7 +35,4 @@ private:
     };
     std::vector<Material> materials;
     std::vector<GLuint> textures; // every texture made, the white pixel included
-    // Textures whose mipmaps are still to be made: on a CPU renderer they cost more than the
-    // upload, and a scan opened with its colours off never shows its texture.
-    std::vector<GLuint> unmipmapped;
 };
