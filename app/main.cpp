@@ -9,6 +9,7 @@
 #include "view/glwidget.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QIcon>
 #include <QSurfaceFormat>
 #include <QTextStream>
@@ -37,14 +38,18 @@ int runConsole(int argc, char **argv)
 }
 
 // Fresh memory costs dearly on some virtual machines, and the OpenGL driver takes plenty of it for
-// every frame it draws on the CPU; huge pages for all of the C library's allocations can make such
+// every frame it draws on the CPU; huge pages for all of the C library's allocations make such
 // frames faster (see the README). The C library reads that setting only when a process starts, so
-// where the user asks for it with ORVANEX_HUGE_PAGES=1 the program starts itself once more.
+// the program starts itself once more with it, unless ORVANEX_HUGE_PAGES=0 or the kernel gives
+// no huge pages anyway.
 void restartWithHugePages(char **argv)
 {
     static const char setting[] = "glibc.malloc.hugetlb=1";
     const QByteArray tunables = qgetenv("GLIBC_TUNABLES");
-    if (qgetenv("ORVANEX_HUGE_PAGES") != "1" || tunables.contains("glibc.malloc.hugetlb"))
+    if (qgetenv("ORVANEX_HUGE_PAGES") == "0" || tunables.contains("glibc.malloc.hugetlb"))
+        return;
+    QFile mode(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
+    if (!mode.open(QIODevice::ReadOnly) || mode.readAll().contains("[never]"))
         return;
     qputenv("GLIBC_TUNABLES", tunables.isEmpty() ? QByteArray(setting) : tunables + ':' + setting);
     execv("/proc/self/exe", argv);
