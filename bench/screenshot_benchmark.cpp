@@ -119,11 +119,17 @@ int main(int argc, char *argv[])
             }
             triangles = loaded.triangleCount();
         }
+        // Every other round in the reverse order (A B, B A, A B, ...): a process runs measurably
+        // slower right after f3d on some machines, and this way each program follows each as
+        // often.
         QList<Timing> timings(renderers.size());
-        for (int run = 0; run < runs; ++run)
-            for (qsizetype r = 0; r < renderers.size(); ++r)
+        for (int run = 0; run < runs; ++run) {
+            for (qsizetype i = 0; i < renderers.size(); ++i) {
+                const qsizetype r = run % 2 ? renderers.size() - 1 - i : i;
                 if (timings[r].ok)
                     timings[r].ok = render(renderers[r], mesh, image, timings[r]);
+            }
+        }
         if (!timings[0].ok) {
             status = 1;
             continue;
