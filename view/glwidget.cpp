@@ -257,6 +257,7 @@ void GLWidget::releaseGL()
     for (QOpenGLBuffer *buffer :
          {&texCoordBuffer, &markerVertexBuffer, &markerOnColorBuffer, &markerOffColorBuffer})
         buffer->destroy();
+    texCoords = {};
     gpuMaterials.release(*this);
     uploadedMaterialRanges = {};
     multisampleFramebuffer.reset();

@@ -25,6 +25,7 @@
 #include <QString>
 #include <QSurfaceFormat>
 #include <QTimer>
+#include <QVector2D>
 #include <QVector3D>
 
 #include <array>
@@ -148,7 +149,10 @@ public:
     std::optional<QOpenGLShaderProgram> texturedLightingProgram;
     std::optional<QOpenGLShaderProgram> texturedColoringProgram;
     SurfaceBuffers meshBuffers;
-    QOpenGLBuffer texCoordBuffer; // two floats per vertex; none without texture coordinates
+    // Two floats per vertex; none without texture coordinates. A CPU renderer draws from the
+    // mesh's own list, as it does the positions.
+    QOpenGLBuffer texCoordBuffer;
+    QList<QVector2D> texCoords;
     QOpenGLBuffer markerVertexBuffer;
     QOpenGLBuffer markerOnColorBuffer;
     QOpenGLBuffer markerOffColorBuffer;

@@ -104,7 +104,10 @@ void GLWidget::uploadMesh()
 void GLWidget::uploadMaterials()
 {
     // Nothing at all for a mesh in vertex colours alone: its frames stay as they were.
-    if (mesh.texCoords.size() == mesh.vertices.size() && !mesh.texCoords.isEmpty()) {
+    const bool hasTexCoords =
+        mesh.texCoords.size() == mesh.vertices.size() && !mesh.texCoords.isEmpty();
+    texCoords = hasTexCoords && drawsFromLists ? mesh.texCoords : QList<QVector2D>();
+    if (hasTexCoords && !drawsFromLists) {
         recreateBuffer(texCoordBuffer, mesh.texCoords.constData(),
                        mesh.texCoords.size() * qsizetype(sizeof(QVector2D)));
         texCoordBuffer.release();

@@ -446,7 +446,10 @@ void GLWidget::drawMesh(QOpenGLShaderProgram &program, const QMatrix4x4 &mvp)
     if (!drawsMaterials()) {
         drawTriangles(0, drawnSurface->indexCount, mvp);
     } else {
-        if (texCoordBuffer.isCreated()) {
+        if (!texCoords.isEmpty()) {
+            program.setAttributeArray("texCoord", texCoords.constData());
+            program.enableAttributeArray("texCoord");
+        } else if (texCoordBuffer.isCreated()) {
             texCoordBuffer.bind();
             program.setAttributeBuffer("texCoord", GL_FLOAT, 0, 2);
             program.enableAttributeArray("texCoord");
