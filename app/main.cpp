@@ -14,6 +14,7 @@
 #include <QSurfaceFormat>
 #include <QTextStream>
 
+#include <climits>
 #include <cstdio>
 #include <unistd.h>
 
@@ -51,9 +52,15 @@ void restartWithHugePages(char **argv)
     QFile mode(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
     if (!mode.open(QIODevice::ReadOnly) || mode.readAll().contains("[never]"))
         return;
+    // Started by its own path, not /proc/self/exe, so that it keeps its name for ps and kill.
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0)
+        return;
+    path[length] = '\0';
     qputenv("GLIBC_TUNABLES", tunables.isEmpty() ? QByteArray(setting) : tunables + ':' + setting);
-    execv("/proc/self/exe", argv);
-    // Where that fails, go on without.
+    execv(path, argv);
+    // Where that fails (the program was replaced on disk, say), go on without.
 }
 
 bool hasWindowSystem()

@@ -44,6 +44,7 @@ private slots:
     void screenshotAppliesSettingsBesideTheMesh();
     void screenshotShowsTheTextureAsOpenDoes_data();
     void screenshotShowsTheTextureAsOpenDoes();
+    void restartsWithHugePagesUnderItsOwnName();
     void rakingWritesASweep();
     void imageAtAStatedScale_data();
     void imageAtAStatedScale();
@@ -61,6 +62,7 @@ private:
         QString out;
         QString err;
     };
+    QProcessEnvironment environment() const;
     Run run(const QStringList &arguments, bool withDisplay = true) const;
     QStringList helpSection(const QString &heading) const;
     QString writeFile(const QString &name, const QByteArray &content) const;
@@ -71,13 +73,19 @@ private:
     QString box;             // an ASCII PLY box 40 wide, 60 high and 80 deep
 };
 
-TestCommandLine::Run TestCommandLine::run(const QStringList &arguments, bool withDisplay) const
+QProcessEnvironment TestCommandLine::environment() const
 {
-    QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // A session without a runtime folder makes Qt warn on standard error; give it one.
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configDir.path());
+    return environment;
+}
+
+TestCommandLine::Run TestCommandLine::run(const QStringList &arguments, bool withDisplay) const
+{
+    QProcess process;
+    QProcessEnvironment environment = this->environment();
     if (!withDisplay) {
         for (const char *variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             environment.remove(QString::fromLatin1(variable));
@@ -603,6 +611,33 @@ void TestCommandLine::screenshotShowsTheTextureAsOpenDoes()
                      std::abs(middle.green() - middle.blue()) < 8,
                  qPrintable(seen));
     }
+}
+
+// The window starts itself once more with huge pages for the C library, as the same program:
+// ps, top and kill know it by its name.
+void TestCommandLine::restartsWithHugePagesUnderItsOwnName()
+{
+    QFile mode(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
+    if (!mode.open(QIODevice::ReadOnly) || mode.readAll().contains("[never]"))
+        QSKIP("the kernel gives no huge pages here");
+    QProcess window;
+    QProcessEnvironment variables = environment();
+    variables.remove(QStringLiteral("GLIBC_TUNABLES"));
+    variables.remove(QStringLiteral("ORVANEX_HUGE_PAGES"));
+    window.setProcessEnvironment(variables);
+    window.setWorkingDirectory(dir.path());
+    window.start(QStringLiteral(ORVANEX_BINARY), {box});
+    QVERIFY(window.waitForStarted());
+    const QString proc = QStringLiteral("/proc/%1/").arg(window.processId());
+    const auto read = [&proc](const char *name) {
+        QFile file(proc + QLatin1String(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(read("environ").contains("GLIBC_TUNABLES=glibc.malloc.hugetlb=1"),
+                             20000);
+    QCOMPARE(read("comm"), QByteArray("orvanex\n"));
+    window.kill();
+    window.waitForFinished();
 }
 
 // Four images of a raking light from the top, the right, the bottom and the left of the view: the
