@@ -55,7 +55,7 @@ void restartWithHugePages(char **argv)
     // Started by its own path, not /proc/self/exe, so that it keeps its name for ps and kill.
     char path[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0)
+    if (length <= 0 || length >= ssize_t(sizeof path) - 1) // none, or cut short
         return;
     path[length] = '\0';
     qputenv("GLIBC_TUNABLES", tunables.isEmpty() ? QByteArray(setting) : tunables + ':' + setting);
