@@ -92,9 +92,8 @@ int saveScreenshot(Mesh &mesh, const CommandLine &commandLine)
                            .arg(imageFile, directory.filePath()));
 
     // Reading the mesh needs no OpenGL, so it runs while the view makes its context and compiles
-    // its shaders; the view's first frame, of the still empty mesh, costs next to nothing. The
-    // view gives the picture its shape, which framing needs; the image itself is drawn off screen
-    // at its own size.
+    // its shaders. The view gives the picture its shape, which framing needs; the image itself is
+    // drawn off screen at its own size, so the view paints no frames of its own.
     Mesh loaded;
     StartupMesh startup;
     std::thread reader([&, options = rememberedReadOptions()] {
@@ -102,6 +101,7 @@ int saveScreenshot(Mesh &mesh, const CommandLine &commandLine)
     });
     GLWidget view(mesh);
     view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.setUpdatesEnabled(false);
     view.resize(commandLine.screenshotSize.scaled(1024, 1024, Qt::KeepAspectRatio));
     view.show();
     reader.join();
