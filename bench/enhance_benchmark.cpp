@@ -124,9 +124,9 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "enhance-benchmark: %s holds no mesh\n", qPrintable(meshFile));
         return 1;
     }
-    std::printf("%s: %lld triangles, %lld vertices, %u cores\n",
+    std::printf("%s: %lld triangles, %lld vertices, %lld cores\n",
                 qPrintable(QFileInfo(meshFile).fileName()), qint64(mesh.triangleCount()),
-                qint64(mesh.vertices.size()), std::thread::hardware_concurrency());
+                qint64(mesh.vertices.size()), qint64(usableCores()));
 
     const auto noEnhancement = [&mesh] { mesh.enhance(0, 0, 0); };
     const double first = timeRuns(1, noEnhancement, [&mesh] { mesh.enhance(1, 25, 2); }).seconds;

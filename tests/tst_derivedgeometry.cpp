@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mesh/mesh.h"
 #include "mesh/meshloaders.h"
+#include "mesh/parallel.h"
 #include "mesh/unitvector.h"
 #include "meshfixtures.h"
 #include "testdata.h"
@@ -10,6 +11,9 @@
 
 #include <cmath>
 #include <limits>
+#include <mutex>
+
+#include <sched.h>
 
 class TestDerivedGeometry : public QObject
 {
@@ -19,6 +23,7 @@ private slots:
     void foldShortensTheNormalsAlongTheCrease();
     void runningMeanWeighsEveryTriangleEqually();
     void largeMeshFollowsTriangleOrder();
+    void pinnedProcessWorksInAPartForEachOfItsCores();
     void smallTrianglesHaveUnitNormals_data();
     void smallTrianglesHaveUnitNormals();
     void realScanInMetresHasNoZeroNormals();
@@ -74,6 +79,38 @@ void TestDerivedGeometry::runningMeanWeighsEveryTriangleEqually()
             {0, 1, 2, 0, 3, 4});
     const QVector3D expected = (QVector3D(0, 0, 1) + QVector3D(0, 1, 0)) / 2;
     QVERIFY(qFuzzyCompare(mesh.normals[0], expected));
+}
+
+void TestDerivedGeometry::pinnedProcessWorksInAPartForEachOfItsCores()
+{
+    // Pinned to one core (taskset, a container's cpuset), a thread for each core of the machine
+    // would only wait its turn: the work stays in one part.
+    cpu_set_t allowed;
+    QCOMPARE(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &allowed)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    }
+    QCOMPARE(sched_setaffinity(0, sizeof one, &one), 0);
+    std::mutex counting;
+    int pinnedParts = 0;
+    forEachPart(1000, 1, [&](qsizetype, qsizetype) {
+        const std::lock_guard<std::mutex> lock(counting);
+        ++pinnedParts;
+    });
+    QCOMPARE(sched_setaffinity(0, sizeof allowed, &allowed), 0);
+    QCOMPARE(pinnedParts, 1);
+
+    int parts = 0;
+    forEachPart(1000, 1, [&](qsizetype, qsizetype) {
+        const std::lock_guard<std::mutex> lock(counting);
+        ++parts;
+    });
+    QCOMPARE(parts, std::min(CPU_COUNT(&allowed), 1000));
 }
 
 void TestDerivedGeometry::largeMeshFollowsTriangleOrder()

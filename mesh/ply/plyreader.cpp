@@ -3,6 +3,7 @@
 
 #include "mesh/filestream.h"
 #include "mesh/finitetriangles.h"
+#include "mesh/parallel.h"
 #include "mesh/ply/plyheader.h"
 #include "mesh/ply/plysource.h"
 #include "mesh/ply/plysurfacereader.h"
@@ -19,7 +20,6 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
-#include <thread>
 
 namespace {
 
@@ -163,8 +163,7 @@ std::optional<QString> readBody(const QString &fileName, FileStream &stream,
         if (&element == vertexElement) {
             verticesInThread = vertexThread && &element != &header.elements.last() &&
                                stream.seekable() && stream.sizeKnown() &&
-                               stream.remaining() > vertexThreadBytes &&
-                               std::thread::hardware_concurrency() > 1 &&
+                               stream.remaining() > vertexThreadBytes && usableCores() > 1 &&
                                vertices.start(fileName, stream, header.format, vertexReader,
                                               element, geometry, vertexTexCoords, rest);
             if (verticesInThread) {
