@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/imagefile.h"
 
+#include "files/pngencoding.h"
 #include "files/replacefile.h"
 
 #include <QBuffer>
@@ -19,13 +20,16 @@ QString writeImage(const QImage &image, const QString &fileName)
     // Encoded in memory first, so that the file is replaced only by a whole image: a failure
     // leaves an existing file as it was.
     QByteArray encoded;
-    QBuffer buffer(&encoded);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    // PNG is lossless: zlib's faster levels cost a tenth more bytes and save half the encoding.
-    if (format == "png")
-        writer.setQuality(70);
-    if (!writer.write(image))
-        return writer.errorString();
+    if (format == "png") {
+        const QString problem = encodePng(image, encoded);
+        if (!problem.isEmpty())
+            return problem;
+    } else {
+        QBuffer buffer(&encoded);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, format);
+        if (!writer.write(image))
+            return writer.errorString();
+    }
     return replaceFile(fileName, encoded);
 }
