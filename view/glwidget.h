@@ -306,6 +306,7 @@ private:
     void copyFramebuffer(GLuint from, GLuint to, const QSize &pixels);
     // Scaled to `toPixels`, smoothly, where the sizes differ.
     void copyFramebuffer(GLuint from, const QSize &fromPixels, GLuint to, const QSize &toPixels);
+    // Clears colour and depth, and fills the frame from the lower colour to the upper one.
     void paintBackground(const QMatrix4x4 &tileMatrix);
     void paintLitMesh();
     void paintLightMarkers();

@@ -268,7 +268,6 @@ QByteArray GLWidget::sceneKey() const
 
 void GLWidget::paintScene(const QMatrix4x4 &tileMatrix)
 {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_BLEND);
     paintBackground(tileMatrix);
     paintSurface();
@@ -341,6 +340,12 @@ void GLWidget::copyFramebuffer(GLuint from, const QSize &fromPixels, GLuint to,
 
 void GLWidget::paintBackground(const QMatrix4x4 &tileMatrix)
 {
+    // One colour is a clear alone: a software renderer shades no full-frame quad for it.
+    const QVector3D &lower = backgroundLowerColor;
+    glClearColor(lower.x(), lower.y(), lower.z(), 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (backgroundUpperColor == lower)
+        return;
     glDisable(GL_DEPTH_TEST);
     const GLfloat corners[] = {-1, -1, 1, -1, 1, 1, -1, 1};
     const QVector3D colors[] = {backgroundLowerColor, backgroundLowerColor, backgroundUpperColor,
