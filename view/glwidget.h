@@ -163,6 +163,8 @@ public:
     // Large meshes are drawn in slices of at most this many triangles, each finished before the
     // next is sent.
     int sliceTriangles = 1 << 18;
+    // Of a slice, the triangles a software rasteriser is given go in batches of at most this many.
+    int coveredBatchTriangles = 1 << 14;
     // A mesh that gets a stand-in is drawn in full over several turns when the view stands still.
     ProgressiveFrame progressiveFrame;
     // Frames are drawn with four samples per pixel and resolved: set by the first frame where a

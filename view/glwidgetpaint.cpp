@@ -493,10 +493,9 @@ void GLWidget::drawTriangles(qsizetype first, qsizetype count, const QMatrix4x4 
             size_t(std::min<qsizetype>(end - first, 3 * qsizetype(sliceTriangles))));
     }
     SliceFences fences(*context());
+    bool sent = false;
     for (IndexSlice slice = indexSliceAt(first, end, sliceTriangles); slice.count > 0;
          slice = indexSliceAt(slice.first + slice.count, end, sliceTriangles)) {
-        if (slice.first > first)
-            fences.next();
         // From the list itself, or at an offset into the bound index buffer; the driver has read
         // a list of the program's own by the time the call returns.
         const void *indices =
@@ -512,9 +511,20 @@ void GLWidget::drawTriangles(qsizetype first, qsizetype count, const QMatrix4x4 
                                                listed, slice.count, coveredIndices.data())
                                          : drawnSurface->covering.keep(listed, slice.count,
                                                                        coveredIndices.data()));
-            indices = coveredIndices.data();
         }
-        glDrawElements(GL_TRIANGLES, entries, GL_UNSIGNED_INT, indices);
+        // The triangles kept go in batches of their own, as slices do: the rasteriser then holds
+        // fewer binned triangles at once, in fewer fresh pages (measured faster at 16384 than at
+        // a slice's 40000 or so of a dense scan).
+        const GLsizei batch = covering ? GLsizei(3 * coveredBatchTriangles) : entries;
+        for (GLsizei done = 0; done < entries; done += batch) {
+            if (sent)
+                fences.next();
+            const GLsizei sending = std::min(batch, entries - done);
+            glDrawElements(GL_TRIANGLES, sending, GL_UNSIGNED_INT,
+                           covering ? static_cast<const void *>(coveredIndices.data() + done)
+                                    : indices);
+            sent = true;
+        }
     }
 }
 
