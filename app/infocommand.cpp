@@ -15,11 +15,12 @@ int printMeshInfo(const QStringList &files, QTextStream &out, std::optional<Leng
     int status = 0;
     for (const QString &file : files) {
         // Read as the window reads it, with its messages, but without building the normals and
-        // the rest that the window derives: only what is printed is worked out.
+        // the rest that the window derives, or decoding the textures: only what is printed is
+        // worked out.
         MeshReadResult read = readMeshFile(file);
         applyReadOptions(read, file, options);
         if (read.ok())
-            read.warnings << loadTextures(read.geometry.materials);
+            read.warnings << checkTextures(read.geometry.materials);
         reportReadMessages(read, file);
         if (!read.ok()) {
             status = 1;

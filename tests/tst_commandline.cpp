@@ -195,7 +195,7 @@ void TestCommandLine::infoOfAPointCloud()
                                                 "  Depth: 0 mm\n  Unit: mm\n"));
 }
 
-// The textures are decoded as the window decodes them, for their warnings.
+// The textures are looked at as far as their headers, for the warnings the window gives.
 void TestCommandLine::infoWarnsOfAnUnreadableTexture()
 {
     writeFile(QStringLiteral("skin.png"), "no image");
