@@ -127,33 +127,49 @@ bool FileStream::rewind()
     return true;
 }
 
+qint64 FileStream::readStraight(char *out, qint64 bytes)
+{
+    constexpr qint64 piece = 4 << 20;
+    qint64 done = 0;
+    while (done < bytes && !(watcher && watcher->cancelled())) {
+        const qint64 read = file.read(out + done, std::min(piece, bytes - done));
+        if (read <= 0)
+            break;
+        done += read;
+        if (watcher)
+            watcher->advance(read);
+    }
+    return done;
+}
+
+qint64 FileStream::readAt(qint64 offset, char *out, qint64 bytes)
+{
+    if (!canSeek || !file.seek(offset))
+        return 0;
+    const qint64 done = readStraight(out, bytes);
+    windowOffset = offset + done;
+    cursor = windowEnd = buffer.get();
+    exhausted = false;
+    return done;
+}
+
 QByteArray FileStream::readAll()
 {
     QByteArray all(data(), available());
     consume(available());
     if (sizeKnown() && !exhausted) {
         // A file that grew since its size was taken is read to its end below.
-        constexpr qint64 chunk = 4 << 20;
         const qint64 start = position();
         const qint64 buffered = all.size();
-        qint64 done = buffered;
-        all.reserve(remaining() + done);
-        adviseHugePages(all.data(), size_t(remaining() + done));
-        all.resize(remaining() + done);
-        while (done < all.size()) {
-            if (watcher && watcher->cancelled())
-                return {};
-            const qint64 read = file.read(all.data() + done, std::min(chunk, all.size() - done));
-            if (read <= 0)
-                break;
-            done += read;
-            if (watcher)
-                watcher->advance(read);
-        }
+        all.reserve(remaining() + buffered);
+        adviseHugePages(all.data(), size_t(remaining() + buffered));
+        all.resize(remaining() + buffered);
+        const qint64 done = buffered + readStraight(all.data() + buffered, all.size() - buffered);
         all.resize(done);
         windowOffset = start + (done - buffered);
         cursor = windowEnd = buffer.get();
     }
+    // A cancelled read ends the refills too.
     while (refill()) {
         all.append(data(), available());
         consume(available());

@@ -58,6 +58,9 @@ public:
     // The rest of the file, read straight into one array where its size is known (without the
     // copy through the buffer). Empty when it was cancelled.
     QByteArray readAll();
+    // Reads `bytes` bytes from `offset` of a seekable file straight into `out`, past the buffer,
+    // which is left empty there: fewer when the file ends first or the read is cancelled.
+    qint64 readAt(qint64 offset, char *out, qint64 bytes);
 
     // While the start is held, consumed bytes stay in the buffer, so that rewind() can go back to
     // the start also of a pipe.
@@ -67,6 +70,9 @@ public:
 
 private:
     void markExhausted();
+    // Reads up to `bytes` bytes from the file's position into `out`, in pieces so that a
+    // cancelled read stops soon.
+    qint64 readStraight(char *out, qint64 bytes);
 
     QFile file;
     std::unique_ptr<char[]> buffer;

@@ -49,14 +49,6 @@ template <typename T>
 void readElements(const char *bytes, qint64 stride, qint64 count, int components, bool normalized,
                   int outComponents, float *out)
 {
-    // Floats lying packed, in the machine's byte order, are copied as they are.
-    if constexpr (std::is_same_v<T, float> && Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
-        if (stride == qint64(sizeof(float)) * components && components == outComponents) {
-            if (count > 0) // an empty list has no data to copy to
-                std::memcpy(out, bytes, size_t(count) * size_t(stride));
-            return;
-        }
-    }
     for (qint64 i = 0; i < count; ++i, bytes += stride, out += outComponents) {
         for (int c = 0; c < outComponents && c < components; ++c) {
             const T value = load<T>(bytes + c * qint64(sizeof(T)));
@@ -69,20 +61,26 @@ void readElements(const char *bytes, qint64 stride, qint64 count, int components
 }
 
 constexpr qint64 largestViewlessAccessor = 1 << 24;
+// Values in the file's byte order can be copied as they are.
+constexpr bool littleEndian = Q_BYTE_ORDER == Q_LITTLE_ENDIAN;
 
 QString accessorName(int accessor)
 {
     return QCoreApplication::translate("GltfReader", "Accessor %1").arg(accessor);
 }
 
+QString accessorError(int accessor, const QString &error)
+{
+    return accessorName(accessor) + QStringLiteral(": ") + error;
+}
+
 } // namespace
 
-QString GltfAccessors::place(int index, GltfBytes &bytes, qint64 &stride)
+QString GltfAccessors::place(int index, Span &span)
 {
     const GltfAccessor &accessor = gltf.accessors[index];
     const qint64 elementSize = qint64(gltfComponentSize(accessor.component)) * accessor.components;
-    bytes = GltfBytes();
-    stride = elementSize;
+    span = Span{accessor.bufferView, accessor.byteOffset, 0, elementSize};
     if (accessor.bufferView < 0) {
         // Its elements are zeros, but for those a sparse part sets: a large count is no file's.
         if (accessor.count > largestViewlessAccessor)
@@ -93,9 +91,9 @@ QString GltfAccessors::place(int index, GltfBytes &bytes, qint64 &stride)
         return {};
     }
     QString error;
-    const std::optional<GltfBytes> view = data.view(accessor.bufferView, error);
-    if (!view)
-        return accessorName(index) + QStringLiteral(": ") + error;
+    const std::optional<qint64> viewLength = data.viewLength(accessor.bufferView, error);
+    if (!viewLength)
+        return accessorError(index, error);
     const qint64 viewStride = gltf.bufferViews[accessor.bufferView].byteStride;
     if (viewStride != 0) {
         if (viewStride < elementSize)
@@ -107,13 +105,13 @@ QString GltfAccessors::place(int index, GltfBytes &bytes, qint64 &stride)
                 .arg(elementSize)
                 .arg(viewStride)
                 .arg(accessor.bufferView);
-        stride = viewStride;
+        span.stride = viewStride;
     }
     // The last element ends at byteOffset + (count - 1) * stride + elementSize.
-    const qint64 room = view->size - elementSize;
+    const qint64 room = *viewLength - elementSize;
     const bool fits =
         accessor.count == 0 || (accessor.byteOffset <= room &&
-                                accessor.count - 1 <= (room - accessor.byteOffset) / stride);
+                                accessor.count - 1 <= (room - accessor.byteOffset) / span.stride);
     if (!fits)
         return QCoreApplication::translate(
                    "GltfReader", "%1 (%2 elements of %3 bytes from byte %4, %5 apart) reaches past "
@@ -122,11 +120,26 @@ QString GltfAccessors::place(int index, GltfBytes &bytes, qint64 &stride)
             .arg(accessor.count)
             .arg(elementSize)
             .arg(accessor.byteOffset)
-            .arg(stride)
+            .arg(span.stride)
             .arg(accessor.bufferView)
-            .arg(view->size);
-    bytes = GltfBytes{view->data + accessor.byteOffset, view->size - accessor.byteOffset};
+            .arg(*viewLength);
+    span.length = accessor.count == 0 ? 0 : (accessor.count - 1) * span.stride + elementSize;
     return {};
+}
+
+QString GltfAccessors::fetch(int index, const Span &span, bool packed, char *out,
+                             const std::function<void(const char *)> &convert)
+{
+    QString error;
+    if (packed) {
+        if (data.read(span.view, span.offset, span.length, out, error))
+            return {};
+    } else if (const std::optional<GltfBytes> bytes =
+                   data.bytes(span.view, span.offset, span.length, error)) {
+        convert(bytes->data);
+        return {};
+    }
+    return accessorError(index, error);
 }
 
 QString GltfAccessors::floats(int index, int components, float *out)
@@ -142,18 +155,23 @@ QString GltfAccessors::floats(int index, int components, float *out)
         return QCoreApplication::translate(
                    "GltfReader", "%1 holds unsigned int components, which no attribute takes")
             .arg(accessorName(index));
-    GltfBytes bytes;
-    qint64 stride = 0;
-    QString error = place(index, bytes, stride);
+    Span span;
+    QString error = place(index, span);
     if (!error.isEmpty())
         return error;
-    if (bytes.data) {
-        visitComponent(accessor.component, [&](auto sample) {
-            readElements<decltype(sample)>(bytes.data, stride, accessor.count, components,
-                                           accessor.normalized, components, out);
-        });
-    } else {
+    if (span.view < 0) {
         std::fill_n(out, size_t(accessor.count) * size_t(components), 0.0f);
+    } else {
+        const bool packed = littleEndian && accessor.component == GltfComponent::Float &&
+                            span.stride == qint64(sizeof(float)) * components;
+        error = fetch(index, span, packed, reinterpret_cast<char *>(out), [&](const char *bytes) {
+            visitComponent(accessor.component, [&](auto sample) {
+                readElements<decltype(sample)>(bytes, span.stride, accessor.count, components,
+                                               accessor.normalized, components, out);
+            });
+        });
+        if (!error.isEmpty())
+            return error;
     }
     return applySparse(index, components, out);
 }
@@ -185,31 +203,25 @@ QString GltfAccessors::indices(int index, quint32 *out)
         return QCoreApplication::translate(
                    "GltfReader", "%1 holds no vertex numbers (unsigned byte, short or int scalars)")
             .arg(accessorName(index));
-    GltfBytes bytes;
-    qint64 stride = 0;
-    const QString error = place(index, bytes, stride);
+    Span span;
+    const QString error = place(index, span);
     if (!error.isEmpty())
         return error;
-    if (!bytes.data) {
+    if (span.view < 0) {
         std::fill_n(out, size_t(accessor.count), 0u);
         return {};
     }
-    visitComponent(accessor.component, [&](auto sample) {
-        using T = decltype(sample);
-        if constexpr (std::is_same_v<T, quint32> && Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
-            if (stride == 4) {
-                if (accessor.count > 0)
-                    std::memcpy(out, bytes.data, size_t(accessor.count) * 4);
-                return;
+    const bool packed =
+        littleEndian && accessor.component == GltfComponent::UInt32 && span.stride == 4;
+    return fetch(index, span, packed, reinterpret_cast<char *>(out), [&](const char *bytes) {
+        visitComponent(accessor.component, [&](auto sample) {
+            using T = decltype(sample);
+            if constexpr (std::is_unsigned_v<T>) {
+                for (qint64 i = 0; i < accessor.count; ++i, bytes += span.stride)
+                    out[i] = load<T>(bytes);
             }
-        }
-        if constexpr (std::is_unsigned_v<T>) {
-            const char *element = bytes.data;
-            for (qint64 i = 0; i < accessor.count; ++i, element += stride)
-                out[i] = load<T>(element);
-        }
+        });
     });
-    return {};
 }
 
 QString GltfAccessors::applySparse(int index, int components, float *out)
@@ -223,7 +235,7 @@ QString GltfAccessors::applySparse(int index, int components, float *out)
     const std::optional<GltfBytes> valueView =
         indexView ? data.view(sparse.valuesView, error) : std::nullopt;
     if (!valueView)
-        return accessorName(index) + QStringLiteral(": ") + error;
+        return accessorError(index, error);
     const qint64 indexSize = gltfComponentSize(sparse.indicesComponent);
     const qint64 valueSize = qint64(gltfComponentSize(accessor.component)) * components;
     const auto holds = [](const GltfBytes &view, qint64 offset, qint64 count, qint64 size) {

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include <vector>
 
 // Reads accessors into plain arrays. Every accessor is checked against its buffer view and its
@@ -28,9 +30,21 @@ public:
     QString indices(int accessor, quint32 *out);
 
 private:
-    // Checks the accessor's place in its buffer view and returns the view's bytes (no data for an
-    // accessor without a buffer view).
-    QString place(int accessor, GltfBytes &bytes, qint64 &stride);
+    // Where an accessor's elements lie: `length` bytes from `offset` of buffer view `view` (-1
+    // for an accessor without one), `stride` bytes apart.
+    struct Span
+    {
+        int view = -1;
+        qint64 offset = 0;
+        qint64 length = 0;
+        qint64 stride = 0;
+    };
+    // Checks the accessor's place in its buffer view, reading none of its bytes.
+    QString place(int accessor, Span &span);
+    // Reads the accessor's bytes straight into `out` where they lie as `out` takes them
+    // (`packed`), else hands them to `convert`, which fills `out`.
+    QString fetch(int accessor, const Span &span, bool packed, char *out,
+                  const std::function<void(const char *)> &convert);
     // Replaces the elements that the accessor's sparse part names.
     QString applySparse(int accessor, int components, float *out);
 

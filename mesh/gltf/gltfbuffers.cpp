@@ -2,6 +2,7 @@
 #include "mesh/gltf/gltfbuffers.h"
 
 #include "mesh/filestream.h"
+#include "mesh/gltf/gltfcontainer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -56,7 +57,7 @@ std::optional<QByteArray> gltfUriBytes(const QString &uri, const QString &direct
     return *decoded;
 }
 
-GltfBuffers::GltfBuffers(const GltfDocument &gltf, const QByteArray &binaryChunk,
+GltfBuffers::GltfBuffers(const GltfDocument &gltf, const std::optional<GltfBufferData> &binaryChunk,
                          const QString &directory, ReadProgress *progress)
     : document(gltf)
     , binary(binaryChunk)
@@ -65,12 +66,12 @@ GltfBuffers::GltfBuffers(const GltfDocument &gltf, const QByteArray &binaryChunk
     , loaded(gltf.buffers.size())
 {}
 
-std::optional<QByteArray> GltfBuffers::load(int buffer, QString &error)
+std::optional<GltfBufferData> GltfBuffers::load(int buffer, QString &error)
 {
     const GltfBuffer &description = document.buffers[buffer];
     if (description.uri.isEmpty()) {
         // Only the first buffer of a GLB file may lie in its binary chunk.
-        if (buffer != 0 || binary.isNull()) {
+        if (buffer != 0 || !binary) {
             error = QCoreApplication::translate("GltfReader",
                                                 "buffer %1 has no 'uri' and no binary chunk")
                         .arg(buffer);
@@ -87,14 +88,15 @@ std::optional<QByteArray> GltfBuffers::load(int buffer, QString &error)
                              ? QCoreApplication::translate("GltfReader", "data URI")
                              : description.uri,
                          why);
+        return std::nullopt;
     }
-    return bytes;
+    return GltfBufferData(*bytes);
 }
 
-std::optional<GltfBytes> GltfBuffers::view(int bufferView, QString &error)
+std::optional<qint64> GltfBuffers::viewLength(int bufferView, QString &error)
 {
     const GltfBufferView &view = document.bufferViews[bufferView];
-    std::optional<QByteArray> &bytes = loaded[view.buffer];
+    std::optional<GltfBufferData> &bytes = loaded[view.buffer];
     if (!bytes) {
         bytes = load(view.buffer, error);
         if (!bytes)
@@ -120,5 +122,35 @@ std::optional<GltfBytes> GltfBuffers::view(int bufferView, QString &error)
                     .arg(declared);
         return std::nullopt;
     }
-    return GltfBytes{bytes->constData() + view.byteOffset, view.byteLength};
+    return view.byteLength;
+}
+
+const GltfBufferData &GltfBuffers::dataOf(int bufferView) const
+{
+    return *loaded[document.bufferViews[bufferView].buffer];
+}
+
+std::optional<GltfBytes> GltfBuffers::bytes(int bufferView, qint64 offset, qint64 size,
+                                            QString &error)
+{
+    std::optional<GltfBytes> bytes =
+        dataOf(bufferView).bytes(document.bufferViews[bufferView].byteOffset + offset, size);
+    if (!bytes)
+        error = shortenedGlb();
+    return bytes;
+}
+
+bool GltfBuffers::read(int bufferView, qint64 offset, qint64 size, char *out, QString &error)
+{
+    const bool done =
+        dataOf(bufferView).read(document.bufferViews[bufferView].byteOffset + offset, size, out);
+    if (!done)
+        error = shortenedGlb();
+    return done;
+}
+
+std::optional<GltfBytes> GltfBuffers::view(int bufferView, QString &error)
+{
+    const std::optional<qint64> length = viewLength(bufferView, error);
+    return length ? bytes(bufferView, 0, *length, error) : std::nullopt;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "mesh/gltf/gltfbufferdata.h"
 #include "mesh/gltf/gltfdocument.h"
 
 #include <QByteArray>
@@ -11,33 +12,33 @@
 
 class ReadProgress;
 
-// A checked range of bytes inside a loaded buffer.
-struct GltfBytes
-{
-    const char *data = nullptr;
-    qint64 size = 0;
-};
-
 // The bytes of a document's buffers, each loaded when first needed: the binary chunk of a GLB
 // file, a data URI's, or an external file's beside the glTF file.
 class GltfBuffers
 {
 public:
-    GltfBuffers(const GltfDocument &document, const QByteArray &binaryChunk,
+    GltfBuffers(const GltfDocument &document, const std::optional<GltfBufferData> &binaryChunk,
                 const QString &directory, ReadProgress *progress);
 
-    // The bytes of a buffer view, checked against its buffer; nullopt with `error` set (what is
-    // wrong, to follow the name of what needed the view) when they cannot be had.
+    // The length of a buffer view, checked against its buffer; nullopt with `error` set (what is
+    // wrong, to follow the name of what needed the view) when it cannot be had.
+    std::optional<qint64> viewLength(int bufferView, QString &error);
+    // `size` bytes from `offset` of a view that viewLength() checked, which holds them.
+    std::optional<GltfBytes> bytes(int bufferView, qint64 offset, qint64 size, QString &error);
+    // The same, read straight into `out`; false with `error` set when they cannot be had.
+    bool read(int bufferView, qint64 offset, qint64 size, char *out, QString &error);
+    // The whole of a buffer view, checked.
     std::optional<GltfBytes> view(int bufferView, QString &error);
 
 private:
-    std::optional<QByteArray> load(int buffer, QString &error);
+    std::optional<GltfBufferData> load(int buffer, QString &error);
+    const GltfBufferData &dataOf(int bufferView) const;
 
     const GltfDocument &document;
-    QByteArray binary;
+    std::optional<GltfBufferData> binary;
     QString folder;
     ReadProgress *watcher;
-    QList<std::optional<QByteArray>> loaded;
+    QList<std::optional<GltfBufferData>> loaded;
 };
 
 // The bytes a URI of a glTF file stands for: a data URI's, or a file's beside the glTF file;

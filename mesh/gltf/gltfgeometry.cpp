@@ -140,7 +140,7 @@ int GltfGeometryBuilder::materialFor(int gltfMaterial)
             QString error;
             if (picture.bufferView >= 0) {
                 if (const std::optional<GltfBytes> bytes = buffers.view(picture.bufferView, error))
-                    material.textureData = QByteArray(bytes->data, bytes->size);
+                    material.textureData = bytes->array();
             } else if (isDataUri(picture.uri)) {
                 if (const std::optional<QByteArray> bytes =
                         gltfUriBytes(picture.uri, folder, nullptr, error))
