@@ -119,7 +119,7 @@ template <typename T> QByteArray bytesOf(std::initializer_list<T> values)
     return bytes;
 }
 
-constexpr int floatType = 5126, unsignedShort = 5123, unsignedByte = 5121;
+constexpr int floatType = 5126, unsignedInt = 5125, unsignedShort = 5123, unsignedByte = 5121;
 
 // One triangle, counter-clockwise seen from +z: positions (accessor 0), indices (accessor 1).
 GltfFixture triangle()
@@ -152,6 +152,8 @@ QList<float> facing(const MeshGeometry &geometry)
 
 using Change = std::function<void(GltfFixture &)>;
 Q_DECLARE_METATYPE(Change)
+using Edit = std::function<void(QByteArray &)>;
+Q_DECLARE_METATYPE(Edit)
 
 class TestGltfReader : public QObject
 {
@@ -164,6 +166,10 @@ private slots:
     void jsonAndBinaryAgree();
     void emptyPrimitive();
     void normalizedAndSparseAccessors();
+    void viewLayouts_data();
+    void viewLayouts();
+    void damagedGlb_data();
+    void damagedGlb();
     void nodeTransforms();
     void textureInsideTheFile_data();
     void textureInsideTheFile();
@@ -338,6 +344,107 @@ void TestGltfReader::normalizedAndSparseAccessors()
     QVERIFY2(result.ok(), qPrintable(result.error));
     QCOMPARE(result.geometry.vertices, (QList<QVector3D>{{0, 0, 0}, {1, 0, 0}, {-1, 0, 1}}));
     QCOMPARE(result.geometry.colors, (QList<QVector3D>{{1, 0, 0}, {0, 1, 0}, {0, 0, 0}}));
+}
+
+void TestGltfReader::viewLayouts_data()
+{
+    // Accessors read from the file where they lie: in parts of shared and strided views, and
+    // packed ones straight into the mesh.
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<QList<QVector3D>>("vertices");
+    QTest::addColumn<QList<QVector3D>>("colours");
+    QTest::addColumn<QList<int>>("indices");
+    const QList<QVector3D> corners{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    const QList<QVector3D> white(3, QVector3D(1, 1, 1));
+    const QList<int> inOrder{0, 1, 2};
+    QTest::newRow("positions and colours interleaved") << Change([](GltfFixture &f) {
+        const int view =
+            f.addView(bytesOf<float>({0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 1}), 24);
+        f.set("accessors/0/bufferView", view);
+        f.set("meshes/0/primitives/0/attributes/COLOR_0",
+              f.addAccessor(view, floatType, 3, "VEC3", {{"byteOffset", 12}}));
+    }) << corners << QList<QVector3D>{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}
+                                                       << inOrder;
+    QTest::newRow("colours from the positions' view") << Change([](GltfFixture &f) {
+        f.set("meshes/0/primitives/0/attributes/COLOR_0", f.addAccessor(0, floatType, 3, "VEC3"));
+    }) << corners << corners << inOrder;
+    QTest::newRow("positions from an offset into their view") << Change([](GltfFixture &f) {
+        f.set("accessors/0/bufferView",
+              f.addView(bytesOf<float>({7, 7, 7, 0, 0, 0, 1, 0, 0, 0, 1, 0})));
+        f.set("accessors/0/byteOffset", 12);
+    }) << corners << white << inOrder;
+    QTest::newRow("packed positions with a sparse part") << Change([](GltfFixture &f) {
+        const int indices = f.addView(bytesOf<quint8>({1}));
+        const int values = f.addView(bytesOf<float>({2, 0, 0}));
+        f.set("accessors/0/sparse",
+              QJsonObject{{"count", 1},
+                          {"indices",
+                           QJsonObject{{"bufferView", indices}, {"componentType", unsignedByte}}},
+                          {"values", QJsonObject{{"bufferView", values}}}});
+    }) << QList<QVector3D>{{0, 0, 0}, {2, 0, 0}, {0, 1, 0}}
+                                                         << white << inOrder;
+    QTest::newRow("unsigned int indices") << Change([](GltfFixture &f) {
+        f.set("accessors/1/bufferView", f.addView(bytesOf<quint32>({2, 0, 1})));
+        f.set("accessors/1/componentType", unsignedInt);
+    }) << corners << white << QList<int>{2, 0, 1};
+    QTest::newRow("strided unsigned int indices") << Change([](GltfFixture &f) {
+        f.set("accessors/1/bufferView", f.addView(bytesOf<quint32>({2, 9, 0, 9, 1, 9}), 8));
+        f.set("accessors/1/componentType", unsignedInt);
+    }) << corners << white << QList<int>{2, 0, 1};
+}
+
+void TestGltfReader::viewLayouts()
+{
+    QFETCH(Change, change);
+    QFETCH(QList<QVector3D>, vertices);
+    QFETCH(QList<QVector3D>, colours);
+    QFETCH(QList<int>, indices);
+    GltfFixture fixture = triangle();
+    change(fixture);
+    for (const QString &file : {write(QStringLiteral("layout.glb"), fixture.glb()),
+                                write(QStringLiteral("layout.gltf"), fixture.gltf())}) {
+        const MeshReadResult result = readGltf(file);
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        QCOMPARE(result.geometry.vertices, vertices);
+        QCOMPARE(result.geometry.colors, colours);
+        QCOMPARE(result.geometry.indices, indices);
+    }
+}
+
+void TestGltfReader::damagedGlb_data()
+{
+    // The triangle's GLB file: a JSON chunk of `json` bytes, then a binary chunk of 44.
+    QTest::addColumn<Edit>("edit");
+    QTest::addColumn<QString>("error");
+    const auto word = [](QByteArray &file, qsizetype offset, qsizetype value) {
+        file.replace(offset, 4, GltfFixture::word(value));
+    };
+    const qsizetype json = triangle().glb().size() - 28 - 44;
+    QTest::newRow("cut in its binary chunk")
+        << Edit([](QByteArray &file) { file.chop(8); })
+        << QStringLiteral("GLB header gives a length of %1 bytes, the file has %2")
+               .arg(json + 72)
+               .arg(json + 64);
+    QTest::newRow("cut in its binary chunk, length to match") << Edit([word](QByteArray &file) {
+        file.chop(8);
+        word(file, 8, file.size());
+    }) << "GLB chunk 1 (44 bytes) reaches past the end of the file";
+    QTest::newRow("binary chunk shorter than its buffer")
+        << Edit([word, json](QByteArray &file) { word(file, 20 + json, 40); })
+        << "Accessor 0: buffer 0 holds 40 bytes, fewer than its byteLength 44";
+    QTest::newRow("view past the binary chunk")
+        << Edit([](QByteArray &file) { file.replace("\"byteLength\":6", "\"byteLength\":9"); })
+        << "Accessor 1: buffer view 1 (byteOffset 36, byteLength 9) reaches past the end of "
+           "buffer 0 (44 bytes)";
+}
+
+void TestGltfReader::damagedGlb()
+{
+    QFETCH(Edit, edit);
+    QFETCH(QString, error);
+    QByteArray file = triangle().glb();
+    edit(file);
+    QCOMPARE(readGltf(write(QStringLiteral("damaged.glb"), file)).error, error);
 }
 
 void TestGltfReader::nodeTransforms()

@@ -189,6 +189,12 @@ void TestPipes::readLikeTheFile_data()
     QTest::newRow("OBJ, face beyond the vertices, continued")
         << "obj" << obj + "f 1 2 \\\n-1 9999999\n";
     QTest::newRow("OBJ, UTF-16") << "obj" << QByteArray::fromHex("feff0076");
+
+    // A file on disk is read a part at a time, its index accessor in more than one piece; a pipe
+    // whole.
+    const QByteArray glb = meshFileBytes(makeTexturedHeightField(400000, 16), MeshFileFormat::Glb);
+    QTest::newRow("GLB, textured") << "glb" << glb;
+    QTest::newRow("GLB, cut in its binary chunk") << "glb" << glb.chopped(1000);
 }
 
 void TestPipes::readLikeTheFile()
@@ -211,7 +217,12 @@ void TestPipes::readLikeTheFile()
     QCOMPARE(read.geometry.vertices.size(), expected.geometry.vertices.size());
     QVERIFY(sameBytes(read.geometry.vertices, expected.geometry.vertices));
     QVERIFY(sameBytes(read.geometry.colors, expected.geometry.colors));
+    QVERIFY(sameBytes(read.geometry.texCoords, expected.geometry.texCoords));
     QVERIFY(read.geometry.indices == expected.geometry.indices);
+    QCOMPARE(read.geometry.materials.size(), expected.geometry.materials.size());
+    for (qsizetype m = 0; m < read.geometry.materials.size(); ++m)
+        QCOMPARE(read.geometry.materials[m].textureData,
+                 expected.geometry.materials[m].textureData);
 }
 
 void TestPipes::progressHasNoFraction()
