@@ -4,209 +4,117 @@
 #include "mesh/finitetriangles.h"
 #include "mesh/materialranges.h"
 #include "mesh/obj/mtlreader.h"
+#include "mesh/obj/objpart.h"
 #include "mesh/obj/objpaths.h"
-#include "mesh/obj/objtext.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
-
-#include <climits>
-
-namespace {
-
-// Keywords that an OBJ file may hold and a scan does not need: objects, groups, smoothing
-// groups, merging groups.
-bool meansNothingHere(const QByteArray &keyword)
-{
-    return keyword == "o" || keyword == "g" || keyword == "s" || keyword == "mg";
-}
-
-} // namespace
 
 ObjParser::ObjParser(const QString &objDirectory)
     : directory(objDirectory)
 {}
 
-bool ObjParser::fail(const QString &what, int lineNumber, int column)
+bool ObjParser::vertex(const float *values, int count)
 {
-    fault = QCoreApplication::translate("ObjReader", "%1 in line %2, column %3")
-                .arg(what)
-                .arg(lineNumber)
-                .arg(column);
-    return false;
-}
-
-bool ObjParser::statement(const char *begin, const char *end, int lineNumber)
-{
-    ObjWords words(begin, end);
-    if (!words.next())
-        return true;
-    // The frequent statements first, without making a word of them.
-    const char first = *begin == ' ' || *begin == '\t' ? 0 : *begin;
-    const char second = end - begin > 1 ? begin[1] : 0;
-    const bool shortWord = end - begin > 2 && (begin[2] == ' ' || begin[2] == '\t');
-    if (first == 'v' && (second == ' ' || second == '\t')) {
-        words.skipWord();
-        return vertex(words, lineNumber);
-    }
-    if (first == 'f' && (second == ' ' || second == '\t')) {
-        words.skipWord();
-        return face(words, lineNumber);
-    }
-    if (first == 'v' && second == 't' && shortWord) {
-        words.skipWord();
-        return texCoord(words, lineNumber);
-    }
-    if (first == 'v' && second == 'n' && shortWord) {
-        words.skipWord();
-        return normal(words, lineNumber);
-    }
-    const int column = words.column();
-    const QByteArray keyword = words.word();
-    if (keyword == "v" || keyword == "f" || keyword == "vt" || keyword == "vn")
-        return fail(QCoreApplication::translate("ObjReader", "'%1' without values")
-                        .arg(QString::fromUtf8(keyword)),
-                    lineNumber, words.column());
-    if (keyword == "l")
-        ++lines;
-    else if (keyword == "p")
-        ++points;
-    else if (keyword == "mtllib")
-        materialLibrary(words);
-    else if (keyword == "usemtl")
-        useMaterial(words, lineNumber);
-    else if (!meansNothingHere(keyword) && !keyword.startsWith('#')) {
-        if (unknownStatements++ == 0)
-            firstUnknown = QCoreApplication::translate("ObjReader", "'%1' in line %2, column %3")
-                               .arg(QString::fromUtf8(keyword.left(40)))
-                               .arg(lineNumber)
-                               .arg(column);
-    }
-    return true;
-}
-
-bool ObjParser::numbers(ObjWords &words, int lineNumber, float *values, int fewest, int most,
-                        int &count)
-{
-    for (count = 0; count < most && words.next(); ++count) {
-        if (!words.number(values[count]))
-            return fail(
-                QCoreApplication::translate("ObjReader", "Bad number '%1'").arg(words.shownWord()),
-                lineNumber, words.column());
-    }
-    if (count < fewest)
-        return fail(QCoreApplication::translate("ObjReader", "Too few numbers (%1 of %2)")
-                        .arg(count)
-                        .arg(fewest),
-                    lineNumber, words.column());
-    if (words.next())
-        return fail(QCoreApplication::translate("ObjReader", "Too many numbers"), lineNumber,
-                    words.column());
-    return true;
-}
-
-bool ObjParser::vertex(ObjWords &words, int lineNumber)
-{
-    // x y z, then a weight w or a colour r g b.
-    float values[6];
-    int count = 0;
-    if (!numbers(words, lineNumber, values, 3, 6, count))
+    if (!vertices.addPosition(values, count))
         return false;
-    if (count == 5)
-        return fail(QCoreApplication::translate(
-                        "ObjReader", "Vertex with 5 numbers (expected x y z, with w or r g b)"),
-                    lineNumber, 1);
-    if (positions.size() == INT_MAX)
-        return fail(QCoreApplication::translate("ObjReader", "More vertices than a mesh can hold"),
-                    lineNumber, 1);
-    positions.append(QVector3D(values[0], values[1], values[2]));
-    corners.addPosition();
-    if (count == 6) {
-        if (colours.isEmpty())
-            colours = QList<QVector3D>(positions.size() - 1, QVector3D(1, 1, 1));
-        colours.append(QVector3D(values[3], values[4], values[5]));
-    } else if (!colours.isEmpty()) {
-        colours.append(QVector3D(1, 1, 1));
-    }
+    corners.addPositions(1);
     return true;
 }
 
-bool ObjParser::texCoord(ObjWords &words, int lineNumber)
+bool ObjParser::texCoord(const QVector2D &coordinates)
 {
-    // u, then v and w, both optional.
-    float values[3] = {0, 0, 0};
-    int count = 0;
-    if (!numbers(words, lineNumber, values, 1, 3, count))
-        return false;
-    if (texCoords.size() == INT_MAX)
-        return fail(QCoreApplication::translate("ObjReader",
-                                                "More texture coordinates than a mesh can hold"),
-                    lineNumber, 1);
-    texCoords.append(QVector2D(values[0], values[1]));
-    return true;
+    return vertices.addTexCoord(coordinates);
 }
 
-bool ObjParser::normal(ObjWords &words, int lineNumber)
+void ObjParser::normal(const QVector3D &normal)
 {
-    float values[3];
-    int count = 0;
-    if (!numbers(words, lineNumber, values, 3, 3, count))
-        return false;
-    ++normalCount;
-    if (!faceSeen)
-        normals.append(QVector3D(values[0], values[1], values[2]));
-    return true;
+    vertices.addNormal(normal);
 }
 
-bool ObjParser::face(ObjWords &words, int lineNumber)
+void ObjParser::face(const int *positions, const int *texCoords, qsizetype count)
 {
-    if (!faceSeen) {
-        faceSeen = true;
-        normals = QList<QVector3D>(); // only point clouds use them
-    }
-    cornerPositions.clear();
-    cornerTexCoords.clear();
-    bool valid = true;
+    addFace(positions, texCoords, count, vertices.positionCount(), vertices.texCoordCount());
+}
+
+void ObjParser::addFace(const int *positions, const int *texCoords, qsizetype count,
+                        qsizetype positionCount, qsizetype texCoordCount)
+{
+    vertices.faceCame();
+    cornerPositions.resize(size_t(count));
+    cornerTexCoords.resize(size_t(count));
+    bool valid = count >= 3;
     // A number as a list index: counted from 1, or from the end when negative.
-    const auto resolve = [](qint64 number, qsizetype count) {
-        const qint64 index = number > 0 ? number - 1 : count + number;
-        return index >= 0 && index < count ? int(index) : -1;
+    const auto resolve = [](qint64 number, qsizetype known) {
+        const qint64 index = number > 0 ? number - 1 : known + number;
+        return index >= 0 && index < known ? int(index) : -1;
     };
-    while (words.next()) {
-        const ObjWords corner = words;
-        qint64 position = 0, texCoord = 0, normalNumber = 0;
-        bool hasTexCoord = false;
-        bool ok = words.integer(position);
-        if (ok && words.take('/')) {
-            hasTexCoord = words.integer(texCoord);
-            if (words.take('/'))
-                ok = words.integer(normalNumber);
-        }
-        if (!ok || !words.atWordEnd())
-            return fail(QCoreApplication::translate("ObjReader", "Bad face corner '%1'")
-                            .arg(corner.shownWord()),
-                        lineNumber, corner.column());
-        const int p = resolve(position, positions.size());
-        const int t = hasTexCoord ? resolve(texCoord, texCoords.size()) : ObjCorners::noTexCoord;
+    for (qsizetype i = 0; i < count; ++i) {
+        const int p = resolve(positions[i], positionCount);
+        const bool hasTexCoord = texCoords[i] != noNumber;
+        const int t = hasTexCoord ? resolve(texCoords[i], texCoordCount) : ObjCorners::noTexCoord;
         valid = valid && p >= 0 && (t >= 0 || !hasTexCoord);
-        cornerPositions.push_back(p);
-        cornerTexCoords.push_back(t);
+        cornerPositions[size_t(i)] = p;
+        cornerTexCoords[size_t(i)] = t;
     }
-    if (!valid || cornerPositions.size() < 3) {
+    if (!valid) {
         ++skippedFaces;
-        return true;
+        return;
     }
-    corners.polygon(cornerPositions.data(), cornerTexCoords.data(),
-                    qsizetype(cornerPositions.size()));
-    return true;
+    corners.polygon(cornerPositions.data(), cornerTexCoords.data(), count);
 }
 
-void ObjParser::materialLibrary(ObjWords &words)
+void ObjParser::lineOrPoint(bool line)
 {
-    if (!words.next())
-        return;
+    ++(line ? lines : points);
+}
+
+void ObjParser::unknown(const QByteArray &keyword, int lineNumber, int column)
+{
+    if (unknownStatements++ == 0)
+        firstUnknown = QCoreApplication::translate("ObjReader", "'%1' in line %2, column %3")
+                           .arg(QString::fromUtf8(keyword.left(40)))
+                           .arg(lineNumber)
+                           .arg(column);
+}
+
+void ObjParser::append(ObjPart &&part, int firstLine)
+{
+    const qsizetype positionBase = vertices.positionCount();
+    const qsizetype texCoordBase = vertices.texCoordCount();
+    corners.addPositions(part.vertices.positionCount());
+    vertices.append(std::move(part.vertices));
+    const auto takeEvent = [&](const ObjPart::Event &event) {
+        if (event.library)
+            materialLibrary(event.name);
+        else
+            useMaterial(event.name, event.lineNumber + firstLine - 1);
+    };
+    auto event = part.events.cbegin();
+    const std::vector<int> &faces = part.faces;
+    for (size_t at = 0; at < faces.size();) {
+        for (; event != part.events.cend() && event->faceAt == qsizetype(at); ++event)
+            takeEvent(*event);
+        const int count = faces[at];
+        const int *numbers = faces.data() + at + 3;
+        addFace(numbers, numbers + count, count, positionBase + faces[at + 1],
+                texCoordBase + faces[at + 2]);
+        at += 3 + 2 * size_t(count);
+    }
+    for (; event != part.events.cend(); ++event)
+        takeEvent(*event);
+    lines += part.lines;
+    points += part.points;
+    if (part.unknownStatements > 0) {
+        unknown(part.firstUnknown, part.firstUnknownLine + firstLine - 1, part.firstUnknownColumn);
+        unknownStatements += part.unknownStatements - 1;
+    }
+    part = ObjPart();
+}
+
+void ObjParser::materialLibrary(const QString &whole)
+{
     // Several names may follow, or one with spaces in it.
-    const QString whole = QString::fromUtf8(words.rest());
     QStringList names{whole};
     if (findReferencedFile(directory, whole).isEmpty())
         names = whole.split(QRegularExpression(QStringLiteral("[ \t]+")), Qt::SkipEmptyParts);
@@ -225,10 +133,8 @@ void ObjParser::materialLibrary(ObjWords &words)
     }
 }
 
-void ObjParser::useMaterial(ObjWords &words, int lineNumber)
+void ObjParser::useMaterial(const QString &name, int lineNumber)
 {
-    words.next();
-    const QString name = QString::fromUtf8(words.rest());
     int material = int(usedMaterials.indexOf(name));
     if (material < 0) {
         material = int(usedMaterials.size());
@@ -293,21 +199,22 @@ MeshReadResult ObjParser::finish()
     MeshGeometry &geometry = result.geometry;
     QStringList &warnings = result.warnings;
     warnings << libraryWarnings;
-    const qsizetype positionCount = positions.size();
+    const qsizetype positionCount = vertices.positionCount();
     endRange();
-    const QList<int> splitPositions = corners.finish(positionCount, texCoords, geometry.indices,
-                                                     geometry.texCoords, geometry.positionIds);
-    texCoords = QList<QVector2D>();
-    geometry.vertices = std::move(positions);
-    if (colours.isEmpty())
-        colours = QList<QVector3D>(positionCount, QVector3D(1, 1, 1));
-    geometry.colors = std::move(colours);
+    const QList<int> splitPositions =
+        corners.finish(positionCount, vertices.texCoords, geometry.indices, geometry.texCoords,
+                       geometry.positionIds);
+    vertices.texCoords = QList<QVector2D>();
+    geometry.vertices = std::move(vertices.positions);
+    if (vertices.colours.isEmpty())
+        vertices.colours = QList<QVector3D>(positionCount, QVector3D(1, 1, 1));
+    geometry.colors = std::move(vertices.colours);
     for (const int position : splitPositions) {
         geometry.vertices.append(geometry.vertices[position]);
         geometry.colors.append(geometry.colors[position]);
     }
-    if (geometry.isPointCloud() && normals.size() == geometry.vertices.size())
-        geometry.normals = std::move(normals);
+    if (geometry.isPointCloud() && vertices.normals.size() == geometry.vertices.size())
+        geometry.normals = std::move(vertices.normals);
     resolveMaterials(geometry, warnings);
 
     if (skippedFaces > 0)

@@ -3,56 +3,51 @@
 
 #include "mesh/meshreadresult.h"
 #include "mesh/obj/objcorners.h"
+#include "mesh/obj/objstatements.h"
+#include "mesh/obj/objvertices.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QVector2D>
-#include <QVector3D>
 
 #include <vector>
 
-class ObjWords;
+class ObjPart;
 
-// Reads the statements of an OBJ file one by one: "v" (with an optional colour), "vt", "vn",
-// "f" in all four corner forms with negative (relative) numbers, "mtllib" and "usemtl"; "o", "g"
-// and "s" mean nothing to a scan, "l" and "p" are counted and left out. The material libraries
-// are read as they are named, beside the OBJ file.
-class ObjParser
+// Builds the mesh of a whole OBJ file from its statements, taken one by one or a part at a time:
+// "l" and "p" are counted and left out. The material libraries are read as they are named,
+// beside the OBJ file.
+class ObjParser : public ObjTarget
 {
 public:
     explicit ObjParser(const QString &objDirectory);
 
-    // One statement, its line continuations joined. False on an error, which error() tells.
-    bool statement(const char *begin, const char *end, int lineNumber);
-    const QString &error() const { return fault; }
-    // Records an error at the place; returns false.
-    bool fail(const QString &what, int lineNumber, int column);
+    bool vertex(const float *values, int count) override;
+    bool texCoord(const QVector2D &coordinates) override;
+    void normal(const QVector3D &normal) override;
+    void face(const int *positions, const int *texCoords, qsizetype count) override;
+    void materialLibrary(const QString &names) override;
+    void useMaterial(const QString &name, int lineNumber) override;
+    void lineOrPoint(bool line) override;
+    void unknown(const QByteArray &keyword, int lineNumber, int column) override;
+
+    // The statements of the part after those taken so far, whose first line is `firstLine`.
+    void append(ObjPart &&part, int firstLine);
 
     // The geometry and the warnings of the whole file.
     MeshReadResult finish();
 
 private:
-    bool vertex(ObjWords &words, int lineNumber);
-    bool texCoord(ObjWords &words, int lineNumber);
-    bool normal(ObjWords &words, int lineNumber);
-    bool face(ObjWords &words, int lineNumber);
-    bool numbers(ObjWords &words, int lineNumber, float *values, int fewest, int most, int &count);
-    void materialLibrary(ObjWords &words);
-    void useMaterial(ObjWords &words, int lineNumber);
+    // A face whose corners count back from `positionCount` and `texCoordCount`.
+    void addFace(const int *positions, const int *texCoords, qsizetype count,
+                 qsizetype positionCount, qsizetype texCoordCount);
     void endRange();
     void resolveMaterials(MeshGeometry &geometry, QStringList &warnings);
 
     QString directory;
-    QString fault;
 
-    QList<QVector3D> positions;
-    QList<QVector3D> colours; // empty until a vertex has a colour
-    QList<QVector2D> texCoords;
-    QList<QVector3D> normals; // kept only while no face came: a point cloud's
-    qsizetype normalCount = 0;
-    bool faceSeen = false;
+    ObjVertices vertices;
     ObjCorners corners;
     std::vector<int> cornerPositions, cornerTexCoords;
     qsizetype skippedFaces = 0;
