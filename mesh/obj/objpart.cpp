@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mesh/obj/objpart.h"
 
+#include "mesh/largearray.h"
+
+#include <algorithm>
+
 bool ObjPart::vertex(const float *values, int count)
 {
     return vertices.addPosition(values, count);
@@ -16,14 +20,24 @@ void ObjPart::normal(const QVector3D &normal)
     vertices.addNormal(normal);
 }
 
+void ObjPart::expect(qint64 bytes)
+{
+    // As many bytes as the text: more than most files' faces take, so that the faces are not
+    // copied as they grow.
+    faces.reserve(size_t(bytes) / sizeof(int));
+    adviseHugePages(faces.data(), faces.capacity() * sizeof(int));
+}
+
 void ObjPart::face(const int *positions, const int *texCoords, qsizetype count)
 {
     vertices.faceCame();
-    faces.push_back(int(count));
-    faces.push_back(int(vertices.positionCount()));
-    faces.push_back(int(vertices.texCoordCount()));
-    faces.insert(faces.end(), positions, positions + count);
-    faces.insert(faces.end(), texCoords, texCoords + count);
+    const size_t at = faces.size();
+    faces.resize(at + 3 + 2 * size_t(count));
+    int *record = faces.data() + at;
+    record[0] = int(count);
+    record[1] = int(vertices.positionCount());
+    record[2] = int(vertices.texCoordCount());
+    std::copy(texCoords, texCoords + count, std::copy(positions, positions + count, record + 3));
 }
 
 void ObjPart::materialLibrary(const QString &names)

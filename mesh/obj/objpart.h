@@ -18,6 +18,9 @@ class ObjParser;
 class ObjPart : public ObjTarget
 {
 public:
+    // Makes room for the statements of that many bytes of text.
+    void expect(qint64 bytes);
+
     bool vertex(const float *values, int count) override;
     bool texCoord(const QVector2D &coordinates) override;
     void normal(const QVector3D &normal) override;

@@ -107,6 +107,7 @@ void readPart(const QString &fileName, ReadProgress *progress, qint64 start, qin
         into.unopened = stream.errorString();
         return;
     }
+    into.part.expect((end < 0 ? stream.fileSize() : end) - start);
     ObjLines lines(stream, into.statements, end);
     into.read = lines.read();
     into.lineCount = lines.lineCount();
