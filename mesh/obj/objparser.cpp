@@ -34,34 +34,21 @@ void ObjParser::normal(const QVector3D &normal)
 
 void ObjParser::face(const int *positions, const int *texCoords, qsizetype count)
 {
-    addFace(positions, texCoords, count, vertices.positionCount(), vertices.texCoordCount());
-}
-
-void ObjParser::addFace(const int *positions, const int *texCoords, qsizetype count,
-                        qsizetype positionCount, qsizetype texCoordCount)
-{
     vertices.faceCame();
     cornerPositions.resize(size_t(count));
     cornerTexCoords.resize(size_t(count));
-    bool valid = count >= 3;
-    // A number as a list index: counted from 1, or from the end when negative.
-    const auto resolve = [](qint64 number, qsizetype known) {
-        const qint64 index = number > 0 ? number - 1 : known + number;
-        return index >= 0 && index < known ? int(index) : -1;
-    };
-    for (qsizetype i = 0; i < count; ++i) {
-        const int p = resolve(positions[i], positionCount);
-        const bool hasTexCoord = texCoords[i] != noNumber;
-        const int t = hasTexCoord ? resolve(texCoords[i], texCoordCount) : ObjCorners::noTexCoord;
-        valid = valid && p >= 0 && (t >= 0 || !hasTexCoord);
-        cornerPositions[size_t(i)] = p;
-        cornerTexCoords[size_t(i)] = t;
-    }
-    if (!valid) {
+    addFace(resolveCorners(positions, texCoords, count, vertices.positionCount(),
+                           vertices.texCoordCount(), cornerPositions.data(),
+                           cornerTexCoords.data()),
+            cornerPositions.data(), cornerTexCoords.data(), count);
+}
+
+void ObjParser::addFace(bool valid, const int *positions, const int *texCoords, qsizetype count)
+{
+    if (valid)
+        corners.polygon(positions, texCoords, count);
+    else
         ++skippedFaces;
-        return;
-    }
-    corners.polygon(cornerPositions.data(), cornerTexCoords.data(), count);
 }
 
 void ObjParser::lineOrPoint(bool line)
@@ -80,8 +67,6 @@ void ObjParser::unknown(const QByteArray &keyword, int lineNumber, int column)
 
 void ObjParser::append(ObjPart &&part, int firstLine)
 {
-    const qsizetype positionBase = vertices.positionCount();
-    const qsizetype texCoordBase = vertices.texCoordCount();
     corners.addPositions(part.vertices.positionCount());
     vertices.append(std::move(part.vertices));
     const auto takeEvent = [&](const ObjPart::Event &event) {
@@ -96,9 +81,8 @@ void ObjParser::append(ObjPart &&part, int firstLine)
         for (; event != part.events.cend() && event->faceAt == qsizetype(at); ++event)
             takeEvent(*event);
         const int count = faces[at];
-        const int *numbers = faces.data() + at + 3;
-        addFace(numbers, numbers + count, count, positionBase + faces[at + 1],
-                texCoordBase + faces[at + 2]);
+        const int *indices = faces.data() + at + 3;
+        addFace(faces[at + 1] != 0, indices, indices + count, count);
         at += 3 + 2 * size_t(count);
     }
     for (; event != part.events.cend(); ++event)

@@ -32,16 +32,17 @@ public:
     void lineOrPoint(bool line) override;
     void unknown(const QByteArray &keyword, int lineNumber, int column) override;
 
-    // The statements of the part after those taken so far, whose first line is `firstLine`.
+    qsizetype positionCount() const { return vertices.positionCount(); }
+    qsizetype texCoordCount() const { return vertices.texCoordCount(); }
+    // The statements of the part after those taken so far, resolved against the counts here, whose
+    // first line is `firstLine`.
     void append(ObjPart &&part, int firstLine);
 
     // The geometry and the warnings of the whole file.
     MeshReadResult finish();
 
 private:
-    // A face whose corners count back from `positionCount` and `texCoordCount`.
-    void addFace(const int *positions, const int *texCoords, qsizetype count,
-                 qsizetype positionCount, qsizetype texCoordCount);
+    void addFace(bool valid, const int *positions, const int *texCoords, qsizetype count);
     void endRange();
     void resolveMaterials(MeshGeometry &geometry, QStringList &warnings);
 

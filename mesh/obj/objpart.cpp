@@ -40,6 +40,18 @@ void ObjPart::face(const int *positions, const int *texCoords, qsizetype count)
     std::copy(texCoords, texCoords + count, std::copy(positions, positions + count, record + 3));
 }
 
+void ObjPart::resolve(qsizetype positionsBefore, qsizetype texCoordsBefore)
+{
+    for (size_t at = 0; at < faces.size();) {
+        int *record = faces.data() + at;
+        const int count = record[0];
+        int *positions = record + 3, *texCoords = positions + count;
+        record[1] = resolveCorners(positions, texCoords, count, positionsBefore + record[1],
+                                   texCoordsBefore + record[2], positions, texCoords);
+        at += 3 + 2 * size_t(count);
+    }
+}
+
 void ObjPart::materialLibrary(const QString &names)
 {
     events.append({qsizetype(faces.size()), true, names, 0});

@@ -30,6 +30,12 @@ public:
     void lineOrPoint(bool line) override;
     void unknown(const QByteArray &keyword, int lineNumber, int column) override;
 
+    qsizetype positionCount() const { return vertices.positionCount(); }
+    qsizetype texCoordCount() const { return vertices.texCoordCount(); }
+    // Turns the faces' corner numbers into indices into the whole file's lists, where the earlier
+    // parts hold that many positions and texture coordinates.
+    void resolve(qsizetype positionsBefore, qsizetype texCoordsBefore);
+
 private:
     friend class ObjParser;
 
@@ -44,7 +50,8 @@ private:
 
     ObjVertices vertices;
     // Per face: its corner count, the part's positions and texture coordinates before it, the
-    // corners' position numbers, then their texture coordinate numbers.
+    // corners' position numbers, then their texture coordinate numbers. Once resolved, the counts
+    // become whether the face is valid, and the numbers indices.
     std::vector<int> faces;
     QList<Event> events;
     qsizetype lines = 0, points = 0;

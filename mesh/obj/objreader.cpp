@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -172,6 +173,16 @@ MeshReadResult readObjInParts(const QString &fileName, const QList<qint64> &offs
         }
         firstLine += part.lineCount;
     }
+    std::vector<std::pair<qsizetype, qsizetype>> before; // positions and texture coordinates
+    before.emplace_back(parser.positionCount(), parser.texCoordCount());
+    for (const PartRead &part : parts)
+        before.emplace_back(before.back().first + part.part.positionCount(),
+                            before.back().second + part.part.texCoordCount());
+    forEachPart(parts.size(), 1, [&](qsizetype first, qsizetype last) {
+        for (qsizetype part = first; part < last; ++part)
+            parts[size_t(part)].part.resolve(before[size_t(part)].first,
+                                             before[size_t(part)].second);
+    });
     firstLine = lines.lineCount() + 1;
     for (PartRead &part : parts) {
         parser.append(std::move(part.part), firstLine);

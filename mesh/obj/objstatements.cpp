@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mesh/obj/objstatements.h"
 
+#include "mesh/obj/objcorners.h"
 #include "mesh/obj/objtext.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,27 @@ bool meansNothingHere(const QByteArray &keyword)
 }
 
 } // namespace
+
+bool ObjTarget::resolveCorners(const int *positions, const int *texCoords, qsizetype count,
+                               qsizetype positionCount, qsizetype texCoordCount,
+                               int *positionIndices, int *texCoordIndices)
+{
+    bool valid = count >= 3;
+    // A number as a list index: counted from 1, or from the end when negative.
+    const auto index = [](qint64 number, qsizetype known) {
+        const qint64 i = number > 0 ? number - 1 : known + number;
+        return i >= 0 && i < known ? int(i) : -1;
+    };
+    for (qsizetype i = 0; i < count; ++i) {
+        const bool hasTexCoord = texCoords[i] != noNumber;
+        const int p = index(positions[i], positionCount);
+        const int t = hasTexCoord ? index(texCoords[i], texCoordCount) : ObjCorners::noTexCoord;
+        valid = valid && p >= 0 && (t >= 0 || !hasTexCoord);
+        positionIndices[i] = p;
+        texCoordIndices[i] = t;
+    }
+    return valid;
+}
 
 bool ObjStatements::fail(const QString &what, int lineNumber, int column)
 {

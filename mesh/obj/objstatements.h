@@ -19,6 +19,14 @@ public:
     static constexpr int noNumber = INT_MIN;
 
     virtual ~ObjTarget() = default;
+    // Turns a face's corner numbers, counted back from `positionCount` and `texCoordCount` when
+    // negative, into list indices (texture coordinates ObjCorners::noTexCoord where there are
+    // none), written to `positionIndices` and `texCoordIndices`, which may be the numbers. False
+    // for fewer than three corners or a corner outside the lists.
+    static bool resolveCorners(const int *positions, const int *texCoords, qsizetype count,
+                               qsizetype positionCount, qsizetype texCoordCount,
+                               int *positionIndices, int *texCoordIndices);
+
     // x y z, then a weight w or a colour r g b: 3, 4 or 6 values. False when no more fit.
     virtual bool vertex(const float *values, int count) = 0;
     virtual bool texCoord(const QVector2D &coordinates) = 0;
