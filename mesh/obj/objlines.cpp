@@ -20,8 +20,6 @@ constexpr qsizetype longestLine = 64 << 20;
 bool ObjLines::read()
 {
     for (;;) {
-        if (stopAt >= 0 && stream.position() >= stopAt)
-            return true;
         const char *begin = stream.data();
         const auto *newline = static_cast<const char *>(
             std::memchr(begin + searched, '\n', size_t(stream.available() - searched)));

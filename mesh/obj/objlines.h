@@ -7,15 +7,14 @@
 class FileStream;
 class ObjStatements;
 
-// Takes the statements of a file, or of a part of it that starts and ends with a line, line by
-// line, joining lines that end with "\" to the next.
+// Takes the statements of a file, or of a part of it that starts and ends with a line (a stream
+// ended there), line by line, joining lines that end with "\" to the next.
 class ObjLines
 {
 public:
-    ObjLines(FileStream &input, ObjStatements &target, qint64 endOffset = -1)
+    ObjLines(FileStream &input, ObjStatements &target)
         : stream(input)
         , parser(target)
-        , stopAt(endOffset)
     {}
 
     // False on an error, which the target tells.
@@ -29,7 +28,6 @@ private:
 
     FileStream &stream;
     ObjStatements &parser;
-    qint64 stopAt;          // the end of a part, or -1 for the end of the file
     qsizetype searched = 0; // bytes at data() known to hold no line end
     int lineNumber = 0;
     int firstLine = 0;

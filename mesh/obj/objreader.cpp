@@ -21,7 +21,7 @@
 namespace {
 
 // Smaller parts gain less than a thread costs.
-constexpr qint64 smallestPart = 8 << 20;
+constexpr qint64 smallestPart = 4 << 20;
 // Every vertex and texture coordinate takes at least 5 bytes, so a file this small holds fewer
 // than an int counts, and parts need not check the whole file's counts.
 constexpr qint64 largestFileInParts = qint64(INT_MAX) * 5;
@@ -108,8 +108,10 @@ void readPart(const QString &fileName, ReadProgress *progress, qint64 start, qin
         into.unopened = stream.errorString();
         return;
     }
+    if (end >= 0)
+        stream.endAt(end);
     into.part.expect((end < 0 ? stream.fileSize() : end) - start);
-    ObjLines lines(stream, into.statements, end);
+    ObjLines lines(stream, into.statements);
     into.read = lines.read();
     into.lineCount = lines.lineCount();
 }
@@ -140,7 +142,9 @@ MeshReadResult readObjInParts(const QString &fileName, const QList<qint64> &offs
                                      : QList<qint64>();
     ObjParser parser(QFileInfo(fileName).path());
     ObjStatements statements(parser);
-    ObjLines lines(stream, statements, starts.isEmpty() ? -1 : starts.first());
+    if (!starts.isEmpty())
+        stream.endAt(starts.first());
+    ObjLines lines(stream, statements);
     bool read = false;
     std::vector<PartRead> parts(size_t(starts.size()));
     // The calling thread takes the last range: it reads the first part, into the parser on its
