@@ -26,9 +26,10 @@ bool ObjLines::read()
         if (!newline) {
             searched = stream.available();
             if (searched > longestLine) {
-                parser.fail(QCoreApplication::translate("ObjReader", "Line longer than %1 bytes")
-                                .arg(longestLine),
-                            lineNumber + 1, 1);
+                statements.fail(
+                    QCoreApplication::translate("ObjReader", "Line longer than %1 bytes")
+                        .arg(longestLine),
+                    lineNumber + 1, 1);
                 return false;
             }
             if (stream.refill())
@@ -63,9 +64,9 @@ bool ObjLines::continued(const char *begin, const char *end)
 bool ObjLines::take(const char *begin, const char *end)
 {
     if (pending.isEmpty())
-        return parser.statement(begin, end, lineNumber);
+        return statements.statement(begin, end, lineNumber);
     pending.append(begin, end - begin);
     const QByteArray statement = std::exchange(pending, {});
-    return parser.statement(statement.constData(), statement.constData() + statement.size(),
-                            firstLine);
+    return statements.statement(statement.constData(), statement.constData() + statement.size(),
+                                firstLine);
 }

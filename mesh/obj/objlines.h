@@ -14,7 +14,7 @@ class ObjLines
 public:
     ObjLines(FileStream &input, ObjStatements &target)
         : stream(input)
-        , parser(target)
+        , statements(target)
     {}
 
     // False on an error, which the target tells.
@@ -27,7 +27,7 @@ private:
     bool take(const char *begin, const char *end);
 
     FileStream &stream;
-    ObjStatements &parser;
+    ObjStatements &statements;
     qsizetype searched = 0; // bytes at data() known to hold no line end
     int lineNumber = 0;
     int firstLine = 0;

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-class ObjParser;
+class ObjBuilder;
 
 // What a part of an OBJ file after its first says, kept for the reader of the whole file to take
 // in file order: faces keep their corner numbers as written, with the counts of vertices and
@@ -37,7 +37,7 @@ public:
     void resolve(qsizetype positionsBefore, qsizetype texCoordsBefore);
 
 private:
-    friend class ObjParser;
+    friend class ObjBuilder;
 
     // A "mtllib" or "usemtl" before the face that starts at faces[faceAt].
     struct Event

@@ -2,8 +2,8 @@
 #include "mesh/obj/objreader.h"
 
 #include "mesh/filestream.h"
+#include "mesh/obj/objbuilder.h"
 #include "mesh/obj/objlines.h"
-#include "mesh/obj/objparser.h"
 #include "mesh/obj/objpart.h"
 #include "mesh/parallel.h"
 #include "mesh/readprogress.h"
@@ -140,14 +140,14 @@ MeshReadResult readObjInParts(const QString &fileName, const QList<qint64> &offs
     const QList<qint64> starts = stream.seekable() && stream.sizeKnown() && !offsets.isEmpty()
                                      ? partStarts(fileName, offsets, stream.fileSize())
                                      : QList<qint64>();
-    ObjParser parser(QFileInfo(fileName).path());
-    ObjStatements statements(parser);
+    ObjBuilder builder(QFileInfo(fileName).path());
+    ObjStatements statements(builder);
     if (!starts.isEmpty())
         stream.endAt(starts.first());
     ObjLines lines(stream, statements);
     bool read = false;
     std::vector<PartRead> parts(size_t(starts.size()));
-    // The calling thread takes the last range: it reads the first part, into the parser on its
+    // The calling thread takes the last range: it reads the first part, into the builder on its
     // stack, while the other threads keep theirs on their own.
     const qsizetype partCount = starts.size() + 1;
     forEachPart(partCount, 1, [&](qsizetype first, qsizetype last) {
@@ -178,7 +178,7 @@ MeshReadResult readObjInParts(const QString &fileName, const QList<qint64> &offs
         firstLine += part.lineCount;
     }
     std::vector<std::pair<qsizetype, qsizetype>> before; // positions and texture coordinates
-    before.emplace_back(parser.positionCount(), parser.texCoordCount());
+    before.emplace_back(builder.positionCount(), builder.texCoordCount());
     for (const PartRead &part : parts)
         before.emplace_back(before.back().first + part.part.positionCount(),
                             before.back().second + part.part.texCoordCount());
@@ -189,8 +189,8 @@ MeshReadResult readObjInParts(const QString &fileName, const QList<qint64> &offs
     });
     firstLine = lines.lineCount() + 1;
     for (PartRead &part : parts) {
-        parser.append(std::move(part.part), firstLine);
+        builder.append(std::move(part.part), firstLine);
         firstLine += part.lineCount;
     }
-    return parser.finish();
+    return builder.finish();
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "mesh/obj/objparser.h"
+#include "mesh/obj/objbuilder.h"
 
 #include "mesh/finitetriangles.h"
 #include "mesh/materialranges.h"
@@ -10,11 +10,11 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 
-ObjParser::ObjParser(const QString &objDirectory)
+ObjBuilder::ObjBuilder(const QString &objDirectory)
     : directory(objDirectory)
 {}
 
-bool ObjParser::vertex(const float *values, int count)
+bool ObjBuilder::vertex(const float *values, int count)
 {
     if (!vertices.addPosition(values, count))
         return false;
@@ -22,17 +22,17 @@ bool ObjParser::vertex(const float *values, int count)
     return true;
 }
 
-bool ObjParser::texCoord(const QVector2D &coordinates)
+bool ObjBuilder::texCoord(const QVector2D &coordinates)
 {
     return vertices.addTexCoord(coordinates);
 }
 
-void ObjParser::normal(const QVector3D &normal)
+void ObjBuilder::normal(const QVector3D &normal)
 {
     vertices.addNormal(normal);
 }
 
-void ObjParser::face(const int *positions, const int *texCoords, qsizetype count)
+void ObjBuilder::face(const int *positions, const int *texCoords, qsizetype count)
 {
     vertices.faceCame();
     cornerPositions.resize(size_t(count));
@@ -43,7 +43,7 @@ void ObjParser::face(const int *positions, const int *texCoords, qsizetype count
             cornerPositions.data(), cornerTexCoords.data(), count);
 }
 
-void ObjParser::addFace(bool valid, const int *positions, const int *texCoords, qsizetype count)
+void ObjBuilder::addFace(bool valid, const int *positions, const int *texCoords, qsizetype count)
 {
     if (valid)
         corners.polygon(positions, texCoords, count);
@@ -51,12 +51,12 @@ void ObjParser::addFace(bool valid, const int *positions, const int *texCoords, 
         ++skippedFaces;
 }
 
-void ObjParser::lineOrPoint(bool line)
+void ObjBuilder::lineOrPoint(bool line)
 {
     ++(line ? lines : points);
 }
 
-void ObjParser::unknown(const QByteArray &keyword, int lineNumber, int column)
+void ObjBuilder::unknown(const QByteArray &keyword, int lineNumber, int column)
 {
     if (unknownStatements++ == 0)
         firstUnknown = QCoreApplication::translate("ObjReader", "'%1' in line %2, column %3")
@@ -65,7 +65,7 @@ void ObjParser::unknown(const QByteArray &keyword, int lineNumber, int column)
                            .arg(column);
 }
 
-void ObjParser::append(ObjPart &&part, int firstLine)
+void ObjBuilder::append(ObjPart &&part, int firstLine)
 {
     corners.addPositions(part.vertices.positionCount());
     vertices.append(std::move(part.vertices));
@@ -96,7 +96,7 @@ void ObjParser::append(ObjPart &&part, int firstLine)
     part = ObjPart();
 }
 
-void ObjParser::materialLibrary(const QString &whole)
+void ObjBuilder::materialLibrary(const QString &whole)
 {
     // Several names may follow, or one with spaces in it.
     QStringList names{whole};
@@ -117,7 +117,7 @@ void ObjParser::materialLibrary(const QString &whole)
     }
 }
 
-void ObjParser::useMaterial(const QString &name, int lineNumber)
+void ObjBuilder::useMaterial(const QString &name, int lineNumber)
 {
     int material = int(usedMaterials.indexOf(name));
     if (material < 0) {
@@ -131,7 +131,7 @@ void ObjParser::useMaterial(const QString &name, int lineNumber)
     currentMaterial = material;
 }
 
-void ObjParser::endRange()
+void ObjBuilder::endRange()
 {
     const int triangles = int(corners.triangleCount());
     if (triangles > rangeStart)
@@ -139,7 +139,7 @@ void ObjParser::endRange()
     rangeStart = triangles;
 }
 
-void ObjParser::resolveMaterials(MeshGeometry &geometry, QStringList &warnings)
+void ObjBuilder::resolveMaterials(MeshGeometry &geometry, QStringList &warnings)
 {
     // Without a library, "usemtl" names nothing: many writers put "usemtl Default" in any case.
     if (libraryNames.isEmpty())
@@ -177,7 +177,7 @@ void ObjParser::resolveMaterials(MeshGeometry &geometry, QStringList &warnings)
     geometry.materialRanges = std::move(ranges);
 }
 
-MeshReadResult ObjParser::finish()
+MeshReadResult ObjBuilder::finish()
 {
     MeshReadResult result;
     MeshGeometry &geometry = result.geometry;

@@ -18,10 +18,10 @@ class ObjPart;
 // Builds the mesh of a whole OBJ file from its statements, taken one by one or a part at a time:
 // "l" and "p" are counted and left out. The material libraries are read as they are named,
 // beside the OBJ file.
-class ObjParser : public ObjTarget
+class ObjBuilder : public ObjTarget
 {
 public:
-    explicit ObjParser(const QString &objDirectory);
+    explicit ObjBuilder(const QString &objDirectory);
 
     bool vertex(const float *values, int count) override;
     bool texCoord(const QVector2D &coordinates) override;
