@@ -60,7 +60,10 @@ bool FileStream::refill()
         capacity *= 2;
     }
     windowEnd = buffer.get() + kept;
-    const qint64 read = file.read(windowEnd, capacity - kept);
+    qint64 room = capacity - kept;
+    if (endOffset >= 0)
+        room = std::min(room, endOffset - (windowOffset + kept));
+    const qint64 read = room > 0 ? file.read(windowEnd, room) : 0;
     if (read <= 0) {
         markExhausted();
         return false;
@@ -69,6 +72,12 @@ bool FileStream::refill()
     if (watcher)
         watcher->advance(read);
     return true;
+}
+
+void FileStream::endAt(qint64 end)
+{
+    endOffset = end;
+    windowEnd = std::min(windowEnd, buffer.get() + (end - windowOffset));
 }
 
 bool FileStream::require(qsizetype bytes)

@@ -55,6 +55,9 @@ public:
     // Moves `bytes` ahead, seeking past what the buffer does not hold where the file can seek and
     // tells its size; false when the file is shorter (a file of known size then stays put).
     bool skip(qint64 bytes);
+    // Ends the stream at the file offset `end`, at or after data(), as if the file ended there: a
+    // part of a file read on its own reads, and counts into the progress, no bytes of the next.
+    void endAt(qint64 end);
     // The rest of the file, read straight into one array where its size is known (without the
     // copy through the buffer). Empty when it was cancelled.
     QByteArray readAll();
@@ -81,6 +84,7 @@ private:
     char *windowEnd = nullptr;
     qint64 windowOffset = 0; // file offset of buffer[0]
     qint64 size = -1;
+    qint64 endOffset = -1; // where endAt() ends the stream
     bool canSeek = false;
     bool exhausted = false;
     bool startHeld = false;

@@ -26,6 +26,8 @@ private slots:
     void missingLibrariesAndTextures_data();
     void missingLibrariesAndTextures();
     void pointCloudTakesItsNormals();
+    void partsReadAsTheWhole_data();
+    void partsReadAsTheWhole();
 
     void realFiles_data();
     void realFiles();
@@ -320,6 +322,67 @@ void TestObjReader::pointCloudTakesItsNormals()
     mesh.setGeometry(MeshGeometry(result.geometry));
     QCOMPARE(mesh.normals, (QList<QVector3D>{{0, 0, 1}, {0, 1, 0}, {1, 0, 0}}));
     QCOMPARE(mesh.enhancementFactors, QList<float>(3, 1.0f));
+}
+
+void TestObjReader::partsReadAsTheWhole_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    write(QStringLiteral("parts/first.mtl"),
+          "newmtl red\nKd 1 0 0\nnewmtl stone\nmap_Kd missing.png\n");
+    write(QStringLiteral("parts/second.mtl"), "newmtl green\nKd 0 1 0\n");
+    QTest::newRow("relative corners, materials, seams, skipped and unknown statements")
+        << QByteArray("mtllib first.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\nvt 0 0\nvt 1 0\n"
+                      "f -3/-2 -2/-1 -1/-1\nusemtl red\nv 0 1 0\nvt 0 1\nf 1/1 3/-1 -1/3\n"
+                      "usemtl stone\nf 1/2 2/2 4/3 3/1\nmtllib second.mtl\nusemtl green\n"
+                      "f -4 -3 -2\nl 1 2\np 1\nusemtl red\nbevel 1\nf 1 2 9\nf 1/1 2/9 3\n"
+                      "curv 2\nusemtl undefined\nf 2 -1 3\n");
+    QTest::newRow("colours first in a later part")
+        << QByteArray("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\nv 1 1 0 1 0 0\nf 2 4 3\nv 2 2 0\n");
+    QTest::newRow("point cloud with normals")
+        << QByteArray("v 0 0 0\nvn 0 0 1\nv 1 0 0\nvn 0 1 0\nv 0 1 0\nvn 1 0 0\n");
+    QTest::newRow("normals before a later face")
+        << QByteArray("v 0 0 0\nvn 0 0 1\nv 1 0 0\nv 0 1 0\nvn 1 0 0\nf 1 2 3\nvn 0 1 0\n");
+    QTest::newRow("CR LF, continued lines, no last line end")
+        << QByteArray("v 0 0 0\r\nv 1 \\\r\n0 0\r\nv 0 1 0\r\nf 1 \\\n2 \\\r\n3\r\n"
+                      "# done \\\nf -1 -2 -3\r\nf 1 2 -1");
+    QTest::newRow("errors in two parts") << QByteArray("v 0 0 0\nv 1 x 0\nv 0 1 0\nv 1 2\n");
+    QTest::newRow("error in a later part")
+        << QByteArray("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\nf 1 \\\n2 a\n");
+    QTest::newRow("error in the last line") << QByteArray("v 0 0 0\nv 1 0 0\nv 0 1 0\nf");
+}
+
+void TestObjReader::partsReadAsTheWhole()
+{
+    QFETCH(QByteArray, contents);
+    const QString file = write(QStringLiteral("parts/parts.obj"), contents);
+    const MeshReadResult whole = readObj(file);
+    const auto compare = [&](const MeshReadResult &parts) {
+        QCOMPARE(parts.error, whole.error);
+        QCOMPARE(parts.warnings, whole.warnings);
+        const MeshGeometry &a = parts.geometry, &b = whole.geometry;
+        QCOMPARE(a.vertices, b.vertices);
+        QCOMPARE(a.colors, b.colors);
+        QCOMPARE(a.indices, b.indices);
+        QCOMPARE(a.texCoords, b.texCoords);
+        QCOMPARE(a.positionIds, b.positionIds);
+        QCOMPARE(a.normals, b.normals);
+        QCOMPARE(a.materialRanges, b.materialRanges);
+        QCOMPARE(a.materials.size(), b.materials.size());
+        for (qsizetype m = 0; m < a.materials.size(); ++m) {
+            QCOMPARE(a.materials[m].name, b.materials[m].name);
+            QCOMPARE(a.materials[m].baseColor, b.materials[m].baseColor);
+            QCOMPARE(a.materials[m].textureFile, b.materials[m].textureFile);
+        }
+    };
+    // Split after every byte, alone and all at once: the parts start at the lines that follow.
+    QList<qint64> everyByte;
+    for (qint64 offset = 1; offset < contents.size(); ++offset) {
+        everyByte << offset;
+        compare(readObjInParts(file, {offset}));
+        if (QTest::currentTestFailed())
+            QFAIL(qPrintable(QStringLiteral("split at byte %1").arg(offset)));
+    }
+    compare(readObjInParts(file, everyByte));
 }
 
 void TestObjReader::realFiles_data()

@@ -40,6 +40,7 @@ void TestReadProgress::formats_data()
     QTest::newRow("binary PLY") << MeshFileFormat::PlyBinaryLittleEndian << "field-le.ply";
     QTest::newRow("ASCII PLY") << MeshFileFormat::PlyAscii << "field-ascii.ply";
     QTest::newRow("binary STL") << MeshFileFormat::StlBinary << "field.stl";
+    QTest::newRow("OBJ, read in parts") << MeshFileFormat::Obj << "field.obj";
 }
 
 void TestReadProgress::readCountsTheWholeFile()

@@ -16,8 +16,8 @@ class ObjCorners
 public:
     static constexpr int noTexCoord = -1;
 
-    // A position was added; corners may refer to it from now on.
-    void addPosition() { texCoordOf.append(unused); }
+    // Positions were added; corners may refer to them from now on.
+    void addPositions(qsizetype count) { texCoordOf.insert(texCoordOf.size(), count, unused); }
     // A face of `count` corners, each a position and texture coordinates (or noTexCoord), which
     // the caller checked. Polygons become fans (0, i, i + 1).
     void polygon(const int *positions, const int *texCoords, qsizetype count);

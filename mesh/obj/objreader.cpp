@@ -2,19 +2,29 @@
 #include "mesh/obj/objreader.h"
 
 #include "mesh/filestream.h"
-#include "mesh/obj/objparser.h"
+#include "mesh/obj/objbuilder.h"
+#include "mesh/obj/objlines.h"
+#include "mesh/obj/objpart.h"
+#include "mesh/parallel.h"
 #include "mesh/readprogress.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
-// A line this long is no text, and no exporter writes one.
-constexpr qsizetype longestLine = 64 << 20;
+// Smaller parts gain less than a thread costs.
+constexpr qint64 smallestPart = 4 << 20;
+// Every vertex and texture coordinate takes at least 5 bytes, so a file this small holds fewer
+// than an int counts, and parts need not check the whole file's counts.
+constexpr qint64 largestFileInParts = qint64(INT_MAX) * 5;
 
 // What the first bytes say about the text's encoding: empty for UTF-8 and ASCII, else an error.
 QString encodingError(const FileStream &stream)
@@ -32,81 +42,89 @@ QString encodingError(const FileStream &stream)
     return {};
 }
 
-// Takes the statements of the file line by line, joining lines that end with "\" to the next.
-class ObjLines
+// The first line start at or after `offset` (above 0) that no continued statement runs across;
+// -1 when none comes soon.
+qint64 partStart(QFile &file, qint64 offset)
 {
-public:
-    ObjLines(FileStream &input, ObjParser &target)
-        : stream(input)
-        , parser(target)
-    {}
-
-    bool read()
-    {
-        for (;;) {
-            const char *begin = stream.data();
-            const auto *newline = static_cast<const char *>(
-                std::memchr(begin + searched, '\n', size_t(stream.available() - searched)));
-            if (!newline) {
-                searched = stream.available();
-                if (searched > longestLine) {
-                    parser.fail(
-                        QCoreApplication::translate("ObjReader", "Line longer than %1 bytes")
-                            .arg(longestLine),
-                        lineNumber + 1, 1);
-                    return false;
-                }
-                if (stream.refill())
-                    continue;
-                // The last line may lack its line end.
-                if (stream.available() == 0)
-                    return pending.isEmpty() || take(pending.constData(), pending.constData());
-                newline = stream.data() + stream.available();
-                begin = stream.data();
-            }
-            searched = 0;
-            const char *end = newline > begin && newline[-1] == '\r' ? newline - 1 : newline;
-            const qsizetype consumed = std::min<qsizetype>(newline + 1 - begin, stream.available());
-            ++lineNumber;
-            const bool ok =
-                end > begin && end[-1] == '\\' ? continued(begin, end - 1) : take(begin, end);
-            stream.consume(consumed);
-            if (!ok)
-                return false;
-        }
+    // The line end before `offset` counts, and the "\" and "\r" that may precede it.
+    const qint64 from = std::max<qint64>(offset - 3, 0);
+    if (!file.seek(from))
+        return -1;
+    const QByteArray bytes = file.read(1 << 16);
+    for (qsizetype i = qsizetype(offset - 1 - from); i < bytes.size(); ++i) {
+        if (bytes[i] != '\n')
+            continue;
+        qsizetype last = i - 1;
+        if (last >= 0 && bytes[last] == '\r')
+            --last;
+        if (last < 0 || bytes[last] != '\\')
+            return from + i + 1;
     }
+    return -1;
+}
 
-private:
-    // A line that ends with "\" goes on in the next.
-    bool continued(const char *begin, const char *end)
-    {
-        if (pending.isEmpty())
-            firstLine = lineNumber;
-        pending.append(begin, end - begin);
-        pending.append(' ');
-        return true;
+// Where the parts after the first start, increasing, for parts nominally at `offsets`.
+QList<qint64> partStarts(const QString &fileName, const QList<qint64> &offsets, qint64 size)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QList<qint64> starts;
+    for (const qint64 offset : offsets) {
+        const qint64 start = offset > 0 ? partStart(file, offset) : -1;
+        if (start > (starts.isEmpty() ? 0 : starts.last()) && start < size)
+            starts << start;
     }
-    bool take(const char *begin, const char *end)
-    {
-        if (pending.isEmpty())
-            return parser.statement(begin, end, lineNumber);
-        pending.append(begin, end - begin);
-        const QByteArray statement = std::exchange(pending, {});
-        return parser.statement(statement.constData(), statement.constData() + statement.size(),
-                                firstLine);
-    }
+    return starts;
+}
 
-    FileStream &stream;
-    ObjParser &parser;
-    qsizetype searched = 0; // bytes at data() known to hold no line end
-    int lineNumber = 0;
-    int firstLine = 0;
-    QByteArray pending; // a statement continued on the next line
+// Offsets that split a file into parts of about the same size, one per core.
+QList<qint64> evenOffsets(qint64 size)
+{
+    if (size > largestFileInParts)
+        return {};
+    const qint64 parts = std::min<qint64>(usableCores(), size / smallestPart);
+    QList<qint64> offsets;
+    for (qint64 part = 1; part < parts; ++part)
+        offsets << size * part / parts;
+    return offsets;
+}
+
+// A part after the first, read on a thread of its own. Parts written at once share no cache line.
+struct alignas(64) PartRead
+{
+    ObjPart part;
+    ObjStatements statements{part};
+    QString unopened; // why the file could not be opened again
+    bool read = false;
+    int lineCount = 0;
 };
+
+void readPart(const QString &fileName, ReadProgress *progress, qint64 start, qint64 end,
+              PartRead &into)
+{
+    FileStream stream;
+    if (!stream.open(fileName, progress) || !stream.skip(start)) {
+        into.unopened = stream.errorString();
+        return;
+    }
+    if (end >= 0)
+        stream.endAt(end);
+    into.part.expect((end < 0 ? stream.fileSize() : end) - start);
+    ObjLines lines(stream, into.statements);
+    into.read = lines.read();
+    into.lineCount = lines.lineCount();
+}
 
 } // namespace
 
 MeshReadResult readObj(const QString &fileName, ReadProgress *progress)
+{
+    return readObjInParts(fileName, evenOffsets(QFileInfo(fileName).size()), progress);
+}
+
+MeshReadResult readObjInParts(const QString &fileName, const QList<qint64> &offsets,
+                              ReadProgress *progress)
 {
     FileStream stream;
     if (!stream.open(fileName, progress))
@@ -118,14 +136,61 @@ MeshReadResult readObj(const QString &fileName, ReadProgress *progress)
         return failed;
     if (stream.available() >= 3 && std::memcmp(stream.data(), "\xEF\xBB\xBF", 3) == 0)
         stream.consume(3); // a byte order mark of UTF-8
-    ObjParser parser(QFileInfo(fileName).path());
-    ObjLines lines(stream, parser);
-    const bool read = lines.read();
+    // Pipes are read once, front to back.
+    const QList<qint64> starts = stream.seekable() && stream.sizeKnown() && !offsets.isEmpty()
+                                     ? partStarts(fileName, offsets, stream.fileSize())
+                                     : QList<qint64>();
+    ObjBuilder builder(QFileInfo(fileName).path());
+    ObjStatements statements(builder);
+    if (!starts.isEmpty())
+        stream.endAt(starts.first());
+    ObjLines lines(stream, statements);
+    bool read = false;
+    std::vector<PartRead> parts(size_t(starts.size()));
+    // The calling thread takes the last range: it reads the first part, into the builder on its
+    // stack, while the other threads keep theirs on their own.
+    const qsizetype partCount = starts.size() + 1;
+    forEachPart(partCount, 1, [&](qsizetype first, qsizetype last) {
+        for (qsizetype range = first; range < last; ++range) {
+            const qsizetype part = partCount - 1 - range;
+            if (part == 0)
+                read = lines.read();
+            else
+                readPart(fileName, progress, starts[part - 1],
+                         part < starts.size() ? starts[part] : -1, parts[size_t(part - 1)]);
+        }
+    });
     if (progress && progress->cancelled())
         return cancelledRead();
     if (!read) {
-        failed.error = parser.error();
+        failed.error = statements.error();
         return failed;
     }
-    return parser.finish();
+    // The first error in the file wins.
+    int firstLine = lines.lineCount() + 1;
+    for (const PartRead &part : parts) {
+        if (!part.unopened.isEmpty())
+            return unopenedRead(part.unopened);
+        if (!part.read) {
+            failed.error = part.statements.error(firstLine);
+            return failed;
+        }
+        firstLine += part.lineCount;
+    }
+    std::vector<std::pair<qsizetype, qsizetype>> before; // positions and texture coordinates
+    before.emplace_back(builder.positionCount(), builder.texCoordCount());
+    for (const PartRead &part : parts)
+        before.emplace_back(before.back().first + part.part.positionCount(),
+                            before.back().second + part.part.texCoordCount());
+    forEachPart(parts.size(), 1, [&](qsizetype first, qsizetype last) {
+        for (qsizetype part = first; part < last; ++part)
+            parts[size_t(part)].part.resolve(before[size_t(part)].first,
+                                             before[size_t(part)].second);
+    });
+    firstLine = lines.lineCount() + 1;
+    for (PartRead &part : parts) {
+        builder.append(std::move(part.part), firstLine);
+        firstLine += part.lineCount;
+    }
+    return builder.finish();
 }
