@@ -76,15 +76,12 @@ void ObjBuilder::append(ObjPart &&part, int firstLine)
             useMaterial(event.name, event.lineNumber + firstLine - 1);
     };
     auto event = part.events.cbegin();
-    const std::vector<int> &faces = part.faces;
-    for (size_t at = 0; at < faces.size();) {
-        for (; event != part.events.cend() && event->faceAt == qsizetype(at); ++event)
+    const int *faces = part.faces.data();
+    part.forEachFace([&](const int *positions, const ObjPart::Run &run) {
+        for (; event != part.events.cend() && event->faceAt == positions - faces; ++event)
             takeEvent(*event);
-        const int count = faces[at];
-        const int *indices = faces.data() + at + 3;
-        addFace(faces[at + 1] != 0, indices, indices + count, count);
-        at += 3 + 2 * size_t(count);
-    }
+        addFace(positions[0] >= 0, positions, positions + run.corners, run.corners);
+    });
     for (; event != part.events.cend(); ++event)
         takeEvent(*event);
     lines += part.lines;

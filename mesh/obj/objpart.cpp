@@ -32,24 +32,25 @@ void ObjPart::face(const int *positions, const int *texCoords, qsizetype count)
 {
     vertices.faceCame();
     const size_t at = faces.size();
-    faces.resize(at + 3 + 2 * size_t(count));
+    const Run run{at, int(count), int(vertices.positionCount()), int(vertices.texCoordCount())};
+    if (runs.empty() || runs.back().corners != run.corners ||
+        runs.back().positionsBefore != run.positionsBefore ||
+        runs.back().texCoordsBefore != run.texCoordsBefore)
+        runs.push_back(run);
+    faces.resize(at + 2 * size_t(count));
     int *record = faces.data() + at;
-    record[0] = int(count);
-    record[1] = int(vertices.positionCount());
-    record[2] = int(vertices.texCoordCount());
-    std::copy(texCoords, texCoords + count, std::copy(positions, positions + count, record + 3));
+    std::copy(texCoords, texCoords + count, std::copy(positions, positions + count, record));
 }
 
 void ObjPart::resolve(qsizetype positionsBefore, qsizetype texCoordsBefore)
 {
-    for (size_t at = 0; at < faces.size();) {
-        int *record = faces.data() + at;
-        const int count = record[0];
-        int *positions = record + 3, *texCoords = positions + count;
-        record[1] = resolveCorners(positions, texCoords, count, positionsBefore + record[1],
-                                   texCoordsBefore + record[2], positions, texCoords);
-        at += 3 + 2 * size_t(count);
-    }
+    forEachFace([&](int *positions, const Run &run) {
+        int *texCoords = positions + run.corners;
+        if (!resolveCorners(positions, texCoords, run.corners,
+                            positionsBefore + run.positionsBefore,
+                            texCoordsBefore + run.texCoordsBefore, positions, texCoords))
+            positions[0] = -1;
+    });
 }
 
 void ObjPart::materialLibrary(const QString &names)

@@ -49,10 +49,29 @@ private:
     };
 
     ObjVertices vertices;
-    // Per face: its corner count, the part's positions and texture coordinates before it, the
-    // corners' position numbers, then their texture coordinate numbers. Once resolved, the counts
-    // become whether the face is valid, and the numbers indices.
+    // Faces that follow each other with the same corner count and the same positions and texture
+    // coordinates before them in the part, from faces[at]: a file's faces mostly come in one run.
+    struct Run
+    {
+        size_t at;
+        int corners;
+        int positionsBefore, texCoordsBefore;
+    };
+    // The runs' faces, each its corners' position numbers, then their texture coordinate
+    // numbers. Once resolved, the numbers become indices, and a face that is no face starts with
+    // a position of -1.
     std::vector<int> faces;
+    std::vector<Run> runs;
+    // Calls visit(positions, run) for each face, in order; its texture coordinates follow them.
+    template <typename Visit> void forEachFace(const Visit &visit)
+    {
+        for (size_t r = 0; r < runs.size(); ++r) {
+            const Run &run = runs[r];
+            const size_t end = r + 1 < runs.size() ? runs[r + 1].at : faces.size();
+            for (size_t at = run.at; at < end; at += 2 * size_t(run.corners))
+                visit(faces.data() + at, run);
+        }
+    }
     QList<Event> events;
     qsizetype lines = 0, points = 0;
     qsizetype unknownStatements = 0;
