@@ -13,8 +13,8 @@
 class ObjBuilder;
 
 // What a part of an OBJ file after its first says, kept for the reader of the whole file to take
-// in file order: faces keep their corner numbers as written, with the counts of vertices and
-// texture coordinates before them in the part, since negative numbers count back from there.
+// in file order: faces keep their corner numbers, with the counts of vertices and texture
+// coordinates before them in the part, since negative numbers count back from there.
 class ObjPart : public ObjTarget
 {
 public:
@@ -49,17 +49,22 @@ private:
     };
 
     ObjVertices vertices;
-    // Faces that follow each other with the same corner count and the same positions and texture
-    // coordinates before them in the part, from faces[at]: a file's faces mostly come in one run.
+    // Faces that follow each other with the same corner count, the same positions and texture
+    // coordinates before them in the part and numbers of the same kind, from faces[at]: a file's
+    // faces mostly come in one run.
     struct Run
     {
         size_t at;
         int corners;
         int positionsBefore, texCoordsBefore;
+        // Numbers counted from the start alone, kept as indices already (missing texture
+        // coordinates as ObjCorners::noTexCoord): the largest of them tell whether all hold.
+        bool counted;
+        int largestPosition = -1, largestTexCoord = -1;
     };
     // The runs' faces, each its corners' position numbers, then their texture coordinate
-    // numbers. Once resolved, the numbers become indices, and a face that is no face starts with
-    // a position of -1.
+    // numbers. Once resolved, all are indices, and a face that is no face starts with a position
+    // of -1.
     std::vector<int> faces;
     std::vector<Run> runs;
     // Calls visit(positions, run) for each face, in order; its texture coordinates follow them.
