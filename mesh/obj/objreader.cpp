@@ -78,15 +78,19 @@ QList<qint64> partStarts(const QString &fileName, const QList<qint64> &offsets, 
     return starts;
 }
 
-// Offsets that split a file into parts of about the same size, one per core.
-QList<qint64> evenOffsets(qint64 size)
+// Offsets that split a file into parts, one per core: the first, whose thread then takes the
+// others into the mesh, a fifth smaller than the rest, which are of one size.
+QList<qint64> partOffsets(qint64 size)
 {
     if (size > largestFileInParts)
         return {};
     const qint64 parts = std::min<qint64>(usableCores(), size / smallestPart);
+    if (parts < 2)
+        return {};
+    const qint64 first = size * 4 / (5 * parts);
     QList<qint64> offsets;
     for (qint64 part = 1; part < parts; ++part)
-        offsets << size * part / parts;
+        offsets << first + (size - first) * (part - 1) / (parts - 1);
     return offsets;
 }
 
@@ -120,7 +124,7 @@ void readPart(const QString &fileName, ReadProgress *progress, qint64 start, qin
 
 MeshReadResult readObj(const QString &fileName, ReadProgress *progress)
 {
-    return readObjInParts(fileName, evenOffsets(QFileInfo(fileName).size()), progress);
+    return readObjInParts(fileName, partOffsets(QFileInfo(fileName).size()), progress);
 }
 
 MeshReadResult readObjInParts(const QString &fileName, const QList<qint64> &offsets,
